@@ -1,0 +1,86 @@
+#include <algorithm>
+#include <iostream>
+
+#include "cli.hpp"
+#include "support/cp1252.hpp"
+
+namespace tessaro::cli {
+
+Output::Output() { buffer_.reserve(1 << 16); }
+
+Output::~Output() { Flush(); }
+
+void Output::Line(const std::string& text) {
+  buffer_ += text;
+  buffer_.push_back('\n');
+  if (buffer_.size() >= (1 << 16)) Flush();
+}
+
+void Output::Flush() {
+  if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
+  std::fflush(stdout);
+  buffer_.clear();
+}
+
+void ForEachInput(const Args& positional, const std::function<void(const std::string&)>& handle) {
+  if (positional.size() == 1 && positional[0] == "-") {
+    std::ios::sync_with_stdio(false);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      handle(line);
+    }
+    return;
+  }
+  for (const auto& a : positional) handle(a);
+}
+
+std::optional<std::string> ParsedArgs::Get(std::string_view name) const {
+  for (auto it = options.rbegin(); it != options.rend(); ++it)
+    if (it->first == name) return it->second;
+  return std::nullopt;
+}
+
+bool ParsedArgs::Has(std::string_view name) const {
+  for (const auto& o : options)
+    if (o.first == name) return true;
+  return false;
+}
+
+ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& withValue,
+                     const std::vector<std::string>& flags) {
+  ParsedArgs parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+      std::string name = a;
+      std::string value;
+      bool inlineValue = false;
+      if (const auto eq = a.find('='); eq != std::string::npos) {
+        name = a.substr(0, eq);
+        value = a.substr(eq + 1);
+        inlineValue = true;
+      }
+      const bool takesValue = std::find(withValue.begin(), withValue.end(), name) != withValue.end();
+      const bool isFlag = std::find(flags.begin(), flags.end(), name) != flags.end();
+      if (takesValue) {
+        if (!inlineValue) {
+          if (i + 1 >= args.size()) throw UsageError{"option " + name + " needs a value"};
+          value = args[++i];
+        }
+        parsed.options.emplace_back(name, value);
+      } else if (isFlag && !inlineValue) {
+        parsed.options.emplace_back(name, "");
+      } else {
+        throw UsageError{"unknown option " + a};
+      }
+    } else {
+      parsed.positional.push_back(a);
+    }
+  }
+  return parsed;
+}
+
+bool InputToCore(const std::string& utf8, std::string& cp1252) { return Utf8ToCp1252(utf8, cp1252); }
+
+}  // namespace tessaro::cli

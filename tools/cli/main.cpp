@@ -1,0 +1,53 @@
+// tessaro-cli: derive, check and convert from scripts. One JSON object per line on standard
+// output; exit 0 on success, 1 on a failed operation, 2 on a usage error.
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "cli.hpp"
+
+namespace {
+
+struct Command {
+  const char* name;
+  const char* usage;
+  int (*run)(const tessaro::cli::Args&, tessaro::cli::Output&);
+};
+
+constexpr Command kCommands[] = {
+    {"check-iban", "check-iban IBAN... | -", tessaro::cli::CmdCheckIban},
+    {"check-ci", "check-ci CI... | -", tessaro::cli::CmdCheckCi},
+};
+
+void PrintUsage(std::FILE* to) {
+  std::fprintf(to, "usage: tessaro-cli COMMAND [ARGS]\ncommands:\n");
+  for (const Command& c : kCommands) std::fprintf(to, "  %s\n", c.usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "tessaro-cli: missing command (try --help)\n");
+    return tessaro::cli::kExitUsage;
+  }
+  const std::string_view name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintUsage(stdout);
+    return tessaro::cli::kExitOk;
+  }
+  for (const Command& c : kCommands) {
+    if (name != c.name) continue;
+    tessaro::cli::Args args(argv + 2, argv + argc);
+    tessaro::cli::Output out;
+    try {
+      return c.run(args, out);
+    } catch (const tessaro::cli::UsageError& e) {
+      out.Flush();
+      std::fprintf(stderr, "tessaro-cli %s: %s\n", c.name, e.message.c_str());
+      return tessaro::cli::kExitUsage;
+    }
+  }
+  std::fprintf(stderr, "tessaro-cli: unknown command '%s' (try --help)\n", argv[1]);
+  return tessaro::cli::kExitUsage;
+}
