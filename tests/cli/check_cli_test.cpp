@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "testing/process.hpp"
+
+namespace tessaro {
+namespace {
+
+using testing::RunProcess;
+
+TEST(CheckIbanCli, ArgumentsAndStandardInput) {
+  auto r = RunProcess(TESSARO_CLI, {"check-iban", "DE87123456781234567890", "DE87123456781234567891"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("\"input\":\"DE87123456781234567890\",\"valid\":true,\"check_digits\":\"87\","
+                          "\"country\":\"DE\""),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find("\"valid\":false,\"check_digits\":\"60\""), std::string::npos) << lines[1];
+
+  r = RunProcess(TESSARO_CLI, {"check-iban", "-"},
+                 "de87 1234 5678 1234 5678 90\r\n\xE2\x98\x83\nAT611904300234573201");
+  ASSERT_EQ(r.exitCode, 0);
+  lines = r.lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("\"valid\":true"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"error\":"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("\"valid\":true,\"check_digits\":\"61\""), std::string::npos) << lines[2];
+}
+
+TEST(CheckCiCli, ReportsResultBitsAndLength) {
+  auto r = RunProcess(TESSARO_CLI, {"check-ci", "DE09ZZZ00000000001", "DE12ZZZ0000000001"});
+  ASSERT_EQ(r.exitCode, 0);
+  const auto lines = r.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("\"result\":0,\"check_digits\":\"09\",\"length_ok\":true"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("\"result\":3,"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("\"length_ok\":false"), std::string::npos) << lines[1];
+}
+
+TEST(Cli, UsageErrorsExitWithTwo) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"no-such-command"}, {"check-iban"}, {"check-ci", "--bogus", "x"}}) {
+    const auto r = RunProcess(TESSARO_CLI, args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("tessaro-cli"), std::string::npos);
+  }
+}
+
+TEST(Cli, InvalidUtf8InputStaysValidJson) {
+  const auto r = RunProcess(TESSARO_CLI, {"check-iban", "-"}, "\xFF\xFE\n");
+  ASSERT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("\"input\":\"\\ufffd\\ufffd\""), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace tessaro

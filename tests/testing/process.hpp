@@ -1,0 +1,38 @@
+// Test helper: runs a command through the shell with the given standard input and collects
+// its exit code, standard output and standard error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessaro::testing {
+
+struct ProcessResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  std::vector<std::string> lines() const;  // standard output split at LF
+};
+
+// `args` are quoted for the shell; `env` entries ("NAME=value") are put in front.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input = "", const std::vector<std::string>& env = {});
+
+// A fresh temporary directory, removed when the object goes out of scope.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+
+}  // namespace tessaro::testing
