@@ -1,0 +1,47 @@
+// derive/derive: IBAN and BIC from a bank code and an account. The German branch looks the
+// bank up (following successors), checks the account with the bank's method, applies the rule
+// records and the built-in IBAN rules, forms the IBAN and checks the account once more; the
+// Austrian branch forms the IBAN from the directory's BIC alone.
+//
+// Re-entrant: all working state lives in the call; the data set is shared read-only, and the
+// home country comes from the caller's context.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bankdir/records.hpp"
+#include "derive/derivation_result.hpp"
+#include "support/home_country.hpp"
+
+namespace tessaro {
+
+class BankData;
+
+// Receives the explanation of a derivation, one readable step (code page 1252) at a time.
+class DerivationTrace {
+ public:
+  virtual ~DerivationTrace() = default;
+  virtual void Step(std::string text) = 0;
+};
+
+// A trace that keeps the steps in order.
+class TraceLog : public DerivationTrace {
+ public:
+  void Step(std::string text) override { steps.push_back(std::move(text)); }
+  std::vector<std::string> steps;
+};
+
+struct DeriveContext {
+  BankData* data = nullptr;          // null: no bank data available
+  CountryContext country;            // 0 Germany, 1 Austria: selects the branch
+  DerivationTrace* trace = nullptr;  // null: nothing is explained (and nothing costs)
+  BankRecord bank{};                 // the last entry the Austrian branch read (for dialogs)
+};
+
+// Fills `result` (all 131 bytes) for the bank code (trimmed, then cut to 8 characters) and
+// the account text.
+void DeriveIban(DeriveContext& ctx, std::string_view bankCode, std::string_view account, DerivationResult& result);
+
+}  // namespace tessaro

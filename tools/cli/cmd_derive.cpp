@@ -1,0 +1,109 @@
+// derive: IBAN and BIC for bank codes and accounts, with the explanation of every step.
+#include <cinttypes>
+#include <cstdio>
+#include <memory>
+
+#include "bankdir/bank_data.hpp"
+#include "cli.hpp"
+#include "derive/derive.hpp"
+#include "json.hpp"
+#include "support/home_country.hpp"
+#include "support/text.hpp"
+
+namespace tessaro::cli {
+
+namespace {
+
+std::string Hex(std::uint64_t v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "0x%" PRIx64, v);
+  return buf;
+}
+
+std::string ResultJson(const std::string& inputBank, const std::string& inputAccount, const DerivationResult& r,
+                       const TraceLog* trace) {
+  JsonObject o;
+  o.Utf8("input_bank_code", inputBank)
+      .Utf8("input_account", inputAccount)
+      .Text("entered_bank_code", r.EnteredBankCode.view())
+      .Text("bank_code", r.BankCode.view())
+      .Text("entered_account", r.EnteredAccount.view())
+      .Text("account", r.Account.view())
+      .Text("directory_bic", r.DirectoryBic.view())
+      .Text("bic", r.Bic.view())
+      .Text("iban", r.Iban.view())
+      .Utf8("status", Hex(r.status()))
+      .TextArray("status_names", BitNames(r.status(), kStatusBitNames))
+      .Utf8("rule_flags", Hex(r.ruleFlags()))
+      .TextArray("rule_flag_names", BitNames(r.ruleFlags(), kRuleFlagNames))
+      .Int("check_detail", r.CheckDetail)
+      .Text("result_code", r.ResultCode.view())
+      .Text("method_code", r.MethodCode.view())
+      .Int("entered_rule", r.EnteredRule.get())
+      .Int("rule", r.Rule.get());
+  if (trace != nullptr) o.TextArray("trace", trace->steps);
+  return o.str();
+}
+
+}  // namespace
+
+int CmdDerive(const Args& args, Output& out) {
+  const ParsedArgs parsed = ParseArgs(args, {"--data", "--home"}, {"--explain"});
+  const bool explain = parsed.Has("--explain");
+  const std::optional<std::string> home = parsed.Get("--home");
+  if (home && *home != "at" && *home != "de") throw UsageError{"--home takes at or de"};
+  const bool fromStdin = parsed.positional.size() == 1 && parsed.positional[0] == "-";
+  if (!fromStdin && parsed.positional.size() != 2)
+    throw UsageError{"derive needs BANKCODE ACCOUNT, or - to read such lines from standard input"};
+
+  BankData data(DataDirectory(parsed));
+  DeriveContext ctx;
+  ctx.data = &data;
+  DerivationResult result;
+
+  auto derive = [&](const std::string& bankUtf8, const std::string& accountUtf8) {
+    std::string bank;
+    std::string account;
+    if (!InputToCore(bankUtf8, bank) || !InputToCore(accountUtf8, account)) {
+      out.Line(JsonObject()
+                   .Utf8("input_bank_code", bankUtf8)
+                   .Utf8("input_account", accountUtf8)
+                   .Utf8("error", "input holds a character outside Windows-1252")
+                   .str());
+      return;
+    }
+    if (home) {
+      ctx.country.homeCountry = *home == "at" ? kHomeAustria : kHomeGermany;
+    } else {
+      SetHomeCountryByBankCode(ctx.country, TrimStr(bank));
+    }
+    TraceLog trace;
+    ctx.trace = explain ? &trace : nullptr;
+    DeriveIban(ctx, bank, account, result);
+    out.Line(ResultJson(bankUtf8, accountUtf8, result, explain ? &trace : nullptr));
+  };
+
+  if (!fromStdin) {
+    derive(parsed.positional[0], parsed.positional[1]);
+    return kExitOk;
+  }
+  ForEachInput(parsed.positional, [&](const std::string& line) {
+    // BANKCODE ACCOUNT separated by blanks or a TAB; a missing account is an empty account.
+    const std::size_t begin = line.find_first_not_of(" \t");
+    if (begin == std::string::npos) {
+      out.Line(JsonObject().Utf8("input", line).Utf8("error", "empty line: expected BANKCODE ACCOUNT").str());
+      return;
+    }
+    const std::size_t end = line.find_first_of(" \t", begin);
+    const std::string bank = line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    std::string account;
+    if (end != std::string::npos) {
+      const std::size_t a = line.find_first_not_of(" \t", end);
+      if (a != std::string::npos) account = line.substr(a, line.find_last_not_of(" \t") + 1 - a);
+    }
+    derive(bank, account);
+  });
+  return kExitOk;
+}
+
+}  // namespace tessaro::cli
