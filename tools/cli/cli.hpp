@@ -54,5 +54,6 @@ bool InputToCore(const std::string& utf8, std::string& cp1252);
 
 int CmdCheckIban(const Args& args, Output& out);
 int CmdCheckCi(const Args& args, Output& out);
+int CmdCheckAccount(const Args& args, Output& out);
 
 }  // namespace tessaro::cli

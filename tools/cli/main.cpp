@@ -17,6 +17,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"check-iban", "check-iban IBAN... | -", tessaro::cli::CmdCheckIban},
     {"check-ci", "check-ci CI... | -", tessaro::cli::CmdCheckCi},
+    {"check-account", "check-account METHOD BANKCODE ACCOUNT | -", tessaro::cli::CmdCheckAccount},
 };
 
 void PrintUsage(std::FILE* to) {
