@@ -15,8 +15,10 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"check-iban", "check-iban IBAN... | -", tessaro::cli::CmdCheckIban},
+    {"check-iban", "check-iban IBAN... | - [--data DIR]", tessaro::cli::CmdCheckIban},
     {"check-ci", "check-ci CI... | -", tessaro::cli::CmdCheckCi},
+    {"bank", "bank BANKCODE... | - [--home de|at] [--data DIR]", tessaro::cli::CmdBank},
+    {"countries", "countries [--sepa] [--data DIR]", tessaro::cli::CmdCountries},
 };
 
 void PrintUsage(std::FILE* to) {
