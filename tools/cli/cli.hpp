@@ -52,8 +52,15 @@ ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& withValue
 // The UTF-8 input as a core text; false when it holds a character outside code page 1252.
 bool InputToCore(const std::string& utf8, std::string& cp1252);
 
+// The data directory of the bank data: --data DIR, else $TESSARO_DATA, else the current
+// directory.
+std::string DataDirectory(const ParsedArgs& parsed);
+
 int CmdCheckIban(const Args& args, Output& out);
 int CmdCheckCi(const Args& args, Output& out);
 int CmdCheckAccount(const Args& args, Output& out);
+int CmdBank(const Args& args, Output& out);
+int CmdCountries(const Args& args, Output& out);
+int CmdDerive(const Args& args, Output& out);
 
 }  // namespace tessaro::cli

@@ -1,4 +1,5 @@
 // check-iban and check-ci: the check digits of IBANs and SEPA creditor identifiers.
+#include "bankdir/lookups.hpp"
 #include "cli.hpp"
 #include "iban/creditor_id.hpp"
 #include "iban/iban.hpp"
@@ -14,8 +15,14 @@ const char* kNotCp1252 = "input holds a character outside Windows-1252";
 }  // namespace
 
 int CmdCheckIban(const Args& args, Output& out) {
-  const ParsedArgs parsed = ParseArgs(args, {}, {});
+  const ParsedArgs parsed = ParseArgs(args, {"--data"}, {});
   if (parsed.positional.empty()) throw UsageError{"check-iban needs at least one IBAN or -"};
+  // The country table gives the length and the name; without the reference database those
+  // two fields are left out.
+  BankData data(DataDirectory(parsed));
+  CountryTable table;
+  const bool haveTable = data.OpenReferenceDb();
+  if (haveTable) LoadCountryTable(data, table);
   ForEachInput(parsed.positional, [&](const std::string& input) {
     JsonObject o;
     o.Utf8("input", input);
@@ -27,7 +34,14 @@ int CmdCheckIban(const Args& args, Output& out) {
     const std::string normal = UpperStr(DelChar(text, ' '));
     o.Bool("valid", IbanCheck(text));
     o.Text("check_digits", IbanCheckDigits(normal));
-    o.Text("country", Cut(TrimStr(normal), 2));
+    const std::string country(Cut(TrimStr(normal), 2));
+    o.Text("country", country);
+    if (haveTable) {
+      const int slot = FindCountry(table, country, false);
+      const CountryEntry* entry = slot > 0 ? &table.slot(slot) : nullptr;
+      o.Bool("length_ok", entry != nullptr && TrimStr(normal).size() == entry->IbanLength);
+      o.Text("country_name", entry != nullptr ? entry->CountryName.view() : std::string_view());
+    }
     out.Line(o.str());
   });
   return kExitOk;

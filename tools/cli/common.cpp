@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "cli.hpp"
@@ -79,6 +80,12 @@ ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& withValue
     }
   }
   return parsed;
+}
+
+std::string DataDirectory(const ParsedArgs& parsed) {
+  if (const auto dir = parsed.Get("--data")) return *dir;
+  if (const char* env = std::getenv("TESSARO_DATA"); env != nullptr && *env != '\0') return env;
+  return ".";
 }
 
 bool InputToCore(const std::string& utf8, std::string& cp1252) { return Utf8ToCp1252(utf8, cp1252); }

@@ -1,0 +1,100 @@
+#include "bankdir/lookups.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "support/numbers.hpp"
+#include "support/text.hpp"
+
+namespace tessaro {
+
+namespace {
+
+// Key 1 of the entry with sequence 1, and the stored record; false when not found.
+bool ReadBankEntry(const isam::Fileblock& directory, const CountryContext& ctx, std::string_view code,
+                   BankRecord& record) {
+  char key[5];
+  key[0] = static_cast<char>(ctx.homeCountry);
+  BankKeyInto(Cut(code, 8), 1, key + 1);
+  RecordRef ref = 0;
+  return isam::FindKey(directory, 1, std::string_view(key, sizeof key), ref) &&
+         isam::GetRecord(directory, ref, &record, sizeof record);
+}
+
+// Byte-by-byte comparison; a text that is a prefix of the other sorts first.
+int CompareBytes(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
+  if (c != 0) return c < 0 ? -1 : 1;
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
+bool FindBank(BankData& data, const CountryContext& ctx, std::string_view code, BankRecord& record) {
+  const isam::Fileblock* directory = data.BankDirectory();
+  if (directory == nullptr) return false;
+  if (!ReadBankEntry(*directory, ctx, code, record)) {
+    std::memset(&record, 0, sizeof record);
+    return false;
+  }
+  std::string bic = TrimStr(record.Bic.view());
+  if (bic.size() == 8) bic += "XXX";
+  record.Bic.assign(Cut(bic, 11));
+  return true;
+}
+
+std::string BankCodeText(const CountryContext& ctx, std::int64_t number) {
+  return NumToStr(ctx.homeCountry == kHomeAustria ? 5 : 8, 0, 0, number);
+}
+
+std::string BicForBankCode(BankData& data, const CountryContext& ctx, std::string_view code) {
+  const isam::Fileblock* directory = data.BankDirectory();
+  BankRecord record;
+  if (directory == nullptr || !ReadBankEntry(*directory, ctx, code, record)) return {};
+  return std::string(record.Bic.view());
+}
+
+void ReadValidity(BankData& data, ValidityRecord& out) {
+  const isam::Fileblock* db = data.ReferenceDb();
+  if (db == nullptr) return;
+  RefRecord record;
+  NewRefRecord(record, kValidityRecordType);
+  RecordRef ref = 0;
+  if (!isam::FindKey(*db, 1, RefRecordKey(record, 1), ref) || !ReadRefRecord(*db, record, ref)) return;
+  out = ValidityOf(record);
+}
+
+void LoadCountryTable(BankData& data, CountryTable& table) {
+  std::memset(table.slots.data(), 0, sizeof(CountryEntry) * table.slots.size());
+  int count = 0;
+  const char start[1] = {static_cast<char>(kCountryRecordType)};
+  ScanByPrefix(data, 1, std::string_view(start, 1), 1, [&](const RefRecord& record) {
+    if (count < kCountrySlots) table.slot(++count) = CountryOf(record);
+    return true;  // records beyond the 120th are skipped, the walk runs to its end
+  });
+  if (count <= 1) return;
+  // Fold every name once, then sort the entries by their folded names.
+  std::array<std::pair<std::string, CountryEntry>, kCountrySlots> sorted;
+  for (int i = 0; i < count; ++i) sorted[static_cast<std::size_t>(i)] = {FoldUmlauts(table.slots[static_cast<std::size_t>(i)].CountryName.view()), table.slots[static_cast<std::size_t>(i)]};
+  std::sort(sorted.begin(), sorted.begin() + count,
+            [](const auto& a, const auto& b) { return CompareBytes(a.first, b.first) < 0; });
+  for (int i = 0; i < count; ++i) table.slots[static_cast<std::size_t>(i)] = sorted[static_cast<std::size_t>(i)].second;
+}
+
+bool ReadRefRecord(const isam::Fileblock& referenceDb, RefRecord& record, RecordRef ref) {
+  std::memset(&record, 0, sizeof record);
+  std::size_t length = 0;
+  return isam::GetVariableRecord(referenceDb, ref, &record, sizeof record, length);
+}
+
+bool ReadRefRecord(BankData& data, RefRecord& record, RecordRef ref) {
+  const isam::Fileblock* db = data.ReferenceDb();
+  if (db == nullptr) return false;
+  return ReadRefRecord(*db, record, ref);
+}
+
+}  // namespace tessaro

@@ -1,0 +1,336 @@
+#include "isam/fileblock.hpp"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstring>
+
+namespace tessaro::isam {
+
+namespace {
+
+std::uint32_t Load32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::uint64_t Load64(const unsigned char* p) {
+  return static_cast<std::uint64_t>(Load32(p)) | static_cast<std::uint64_t>(Load32(p + 4)) << 32;
+}
+
+// Unsigned byte comparison; a prefix sorts before the longer key.
+int CompareKeys(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  if (n > 0) {
+    const int c = std::memcmp(a.data(), b.data(), n);
+    if (c != 0) return c;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+void Unmap(const unsigned char*& bytes, std::size_t& size, bool& owned) {
+  if (owned && bytes != nullptr) munmap(const_cast<unsigned char*>(bytes), size);
+  bytes = nullptr;
+  size = 0;
+  owned = false;
+}
+
+bool MapFile(const std::string& path, const unsigned char*& bytes, std::size_t& size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+  if (ok) {
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ok = p != MAP_FAILED;
+    if (ok) {
+      bytes = static_cast<const unsigned char*>(p);
+      size = static_cast<std::size_t>(st.st_size);
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+std::uint64_t Checksum(std::string_view bytes) {
+  constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t lane[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL, 0xA4093822299F31D0ULL,
+                           0x082EFA98EC4E6C89ULL};
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t n = bytes.size();
+  while (n >= 32) {
+    for (int j = 0; j < 4; ++j) lane[j] = std::rotl((lane[j] ^ Load64(p + 8 * j)) * kPrime, 27);
+    p += 32;
+    n -= 32;
+  }
+  int j = 0;
+  while (n > 0) {
+    unsigned char tail[8] = {};
+    const std::size_t take = n < 8 ? n : 8;
+    std::memcpy(tail, p, take);
+    lane[j] = std::rotl((lane[j] ^ Load64(tail)) * kPrime, 27);
+    j = (j + 1) & 3;
+    p += take;
+    n -= take;
+  }
+  std::uint64_t h = bytes.size() * kPrime;
+  for (int k = 0; k < 4; ++k) h = std::rotl(h ^ lane[k], 17 + 8 * k) * kPrime;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDULL;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ULL;
+  h ^= h >> 33;
+  return h;
+}
+
+bool StartEngine(Engine& engine, bool networkMode) {
+  // The store is read-only and memory-mapped: the page buffers are the operating system's,
+  // so the requested number is always granted.
+  engine.started = true;
+  engine.networkMode = networkMode;
+  engine.pageBuffers = 100;
+  engine.variableBufferSize = 0;
+  SetDefaultExtensions(engine, "spa", "spa");
+  return engine.pageBuffers == 100;
+}
+
+void EndEngine(Engine& engine) {
+  engine.variableBufferSize = 0;
+  engine.pageBuffers = 0;
+  engine.started = false;
+}
+
+void SetDefaultExtensions(Engine& engine, std::string_view dataExtension, std::string_view indexExtension) {
+  engine.dataExtension.assign(dataExtension);
+  engine.indexExtension.assign(indexExtension);
+}
+
+Fileblock::~Fileblock() { CloseFileblock(*this); }
+
+std::uint32_t Fileblock::KeyEntries(int keyNumber) const {
+  if (!open_ || keyNumber < 1 || keyNumber > keyCount_) return 0;
+  return keys_[keyNumber - 1].entries;
+}
+
+bool Fileblock::Validate() {
+  // Data file.
+  const unsigned char* d = data_.bytes;
+  const std::size_t dsize = data_.size;
+  if (dsize < kDataHeaderSize || std::memcmp(d, kDataMagic, 8) != 0) return false;
+  if (Load32(d + 8) != kFormatVersion || Load32(d + 20) != 0) return false;
+  recordCount_ = Load32(d + 12);
+  fixedLength_ = Load32(d + 16);
+  if (Load64(d + 24) != dsize - kDataHeaderSize) return false;
+  const std::uint64_t dataSum = Load64(d + kDataChecksumOffset);
+  const std::string_view dataBody(reinterpret_cast<const char*>(d + kDataHeaderSize), dsize - kDataHeaderSize);
+  if (Checksum(dataBody) != dataSum) return false;
+  const std::size_t body = dsize - kDataHeaderSize;
+  if (fixedLength_ > 0) {
+    if (static_cast<std::uint64_t>(recordCount_) * fixedLength_ != body) return false;
+    offsets_ = nullptr;
+    records_ = d + kDataHeaderSize;
+    recordBytes_ = body;
+  } else {
+    const std::uint64_t table = (static_cast<std::uint64_t>(recordCount_) + 1) * 4;
+    if (table > body) return false;
+    offsets_ = d + kDataHeaderSize;
+    records_ = offsets_ + table;
+    recordBytes_ = body - static_cast<std::size_t>(table);
+    std::uint32_t previous = 0;
+    if (Load32(offsets_) != 0) return false;
+    for (std::uint32_t i = 1; i <= recordCount_; ++i) {
+      const std::uint32_t o = Load32(offsets_ + 4 * static_cast<std::size_t>(i));
+      if (o < previous || o > recordBytes_) return false;
+      previous = o;
+    }
+    if (previous != recordBytes_) return false;
+  }
+
+  // Index file.
+  const unsigned char* x = index_.bytes;
+  const std::size_t xsize = index_.size;
+  if (xsize < kIndexHeaderSize + kIndexDirectorySize || std::memcmp(x, kIndexMagic, 8) != 0) return false;
+  if (Load32(x + 8) != kFormatVersion || Load32(x + 20) != 0) return false;
+  const std::uint32_t keyCount = Load32(x + 12);
+  if (keyCount > static_cast<std::uint32_t>(kMaxKeys)) return false;
+  keyCount_ = static_cast<int>(keyCount);
+  if (Load32(x + 16) != recordCount_ || Load64(x + 24) != dataSum) return false;
+  const std::string_view indexBody(reinterpret_cast<const char*>(x + kIndexHeaderSize), xsize - kIndexHeaderSize);
+  if (Checksum(indexBody) != Load64(x + kIndexChecksumOffset)) return false;
+  for (int k = 0; k < kMaxKeys; ++k) {
+    const unsigned char* slot = x + kIndexHeaderSize + 16 * static_cast<std::size_t>(k);
+    KeySlot& key = keys_[k];
+    key = KeySlot{};
+    const std::uint32_t entries = Load32(slot);
+    const std::uint32_t width = Load32(slot + 4);
+    const std::uint64_t offset = Load64(slot + 8);
+    if (k >= keyCount_) {
+      if (entries != 0 || width != 0 || offset != 0) return false;
+      continue;
+    }
+    if (width > kMaxKeyLength) return false;
+    const std::uint64_t entrySize = 1 + static_cast<std::uint64_t>(width) + 4;
+    if (offset < kIndexHeaderSize + kIndexDirectorySize || offset > xsize) return false;
+    if (entries > (xsize - offset) / entrySize) return false;
+    key.entries = entries;
+    key.width = width;
+    key.base = x + offset;
+    std::string_view previous;
+    for (std::uint32_t e = 0; e < entries; ++e) {
+      const unsigned char* entry = key.base + e * entrySize;
+      if (entry[0] > width) return false;
+      const std::uint32_t ref = Load32(entry + 1 + width);
+      if (ref == 0 || ref > recordCount_) return false;
+      const std::string_view current(reinterpret_cast<const char*>(entry + 1), entry[0]);
+      if (e > 0 && CompareKeys(previous, current) > 0) return false;
+      previous = current;
+    }
+  }
+  return true;
+}
+
+bool OpenFileblock(const Engine& engine, Fileblock& fileblock, const std::string& name) {
+  return OpenFileblockFiles(fileblock, name + "." + engine.dataExtension, name + "." + engine.indexExtension);
+}
+
+bool OpenFileblockFiles(Fileblock& fileblock, const std::string& dataPath, const std::string& indexPath) {
+  CloseFileblock(fileblock);
+  Fileblock::Mapping& d = fileblock.data_;
+  Fileblock::Mapping& x = fileblock.index_;
+  if (!MapFile(dataPath, d.bytes, d.size)) return false;
+  d.owned = true;
+  if (!MapFile(indexPath, x.bytes, x.size)) {
+    CloseFileblock(fileblock);
+    return false;
+  }
+  x.owned = true;
+  fileblock.open_ = fileblock.Validate();
+  if (!fileblock.open_) CloseFileblock(fileblock);
+  return fileblock.open_;
+}
+
+bool OpenFileblockMemory(Fileblock& fileblock, std::string_view data, std::string_view index) {
+  CloseFileblock(fileblock);
+  fileblock.data_ = {reinterpret_cast<const unsigned char*>(data.data()), data.size(), false};
+  fileblock.index_ = {reinterpret_cast<const unsigned char*>(index.data()), index.size(), false};
+  fileblock.open_ = data.data() != nullptr && index.data() != nullptr && fileblock.Validate();
+  if (!fileblock.open_) CloseFileblock(fileblock);
+  return fileblock.open_;
+}
+
+void CloseFileblock(Fileblock& fileblock) {
+  Unmap(fileblock.data_.bytes, fileblock.data_.size, fileblock.data_.owned);
+  Unmap(fileblock.index_.bytes, fileblock.index_.size, fileblock.index_.owned);
+  fileblock.open_ = false;
+  fileblock.recordCount_ = 0;
+  fileblock.fixedLength_ = 0;
+  fileblock.keyCount_ = 0;
+  fileblock.offsets_ = nullptr;
+  fileblock.records_ = nullptr;
+  fileblock.recordBytes_ = 0;
+  for (auto& k : fileblock.keys_) k = Fileblock::KeySlot{};
+}
+
+// Reads the private parts for the free functions below.
+struct FileblockAccess {
+  static const Fileblock::KeySlot* Key(const Fileblock& f, int keyNumber) {
+    if (!f.open_ || keyNumber < 1 || keyNumber > f.keyCount_) return nullptr;
+    return &f.keys_[keyNumber - 1];
+  }
+  static std::string_view EntryKey(const Fileblock::KeySlot& k, std::uint32_t e) {
+    const unsigned char* entry = k.base + static_cast<std::size_t>(e) * (k.width + 5);
+    return {reinterpret_cast<const char*>(entry + 1), entry[0]};
+  }
+  static RecordRef EntryRef(const Fileblock::KeySlot& k, std::uint32_t e) {
+    const unsigned char* entry = k.base + static_cast<std::size_t>(e) * (k.width + 5);
+    return Load32(entry + 1 + k.width);
+  }
+  // First entry whose key is not less than `key`.
+  static std::uint32_t LowerBound(const Fileblock::KeySlot& k, std::string_view key) {
+    std::uint32_t lo = 0;
+    std::uint32_t hi = k.entries;
+    while (lo < hi) {
+      const std::uint32_t mid = lo + (hi - lo) / 2;
+      if (CompareKeys(EntryKey(k, mid), key) < 0) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    return lo;
+  }
+  static std::string_view Record(const Fileblock& f, RecordRef ref) {
+    if (!f.open_ || ref == 0 || ref > f.recordCount_) return {};
+    const auto* base = reinterpret_cast<const char*>(f.records_);
+    if (f.fixedLength_ > 0) return {base + static_cast<std::size_t>(ref - 1) * f.fixedLength_, f.fixedLength_};
+    const std::uint32_t from = Load32(f.offsets_ + 4 * static_cast<std::size_t>(ref - 1));
+    const std::uint32_t to = Load32(f.offsets_ + 4 * static_cast<std::size_t>(ref));
+    return {base + from, static_cast<std::size_t>(to - from)};
+  }
+};
+
+bool FindKey(const Fileblock& fileblock, int keyNumber, std::string_view key, RecordRef& ref) {
+  const auto* k = FileblockAccess::Key(fileblock, keyNumber);
+  if (k == nullptr || key.size() > kMaxKeyLength) return false;
+  const std::uint32_t e = FileblockAccess::LowerBound(*k, key);
+  if (e >= k->entries || FileblockAccess::EntryKey(*k, e) != key) return false;
+  ref = FileblockAccess::EntryRef(*k, e);
+  return true;
+}
+
+bool SearchKey(const Fileblock& fileblock, Cursor& cursor, int keyNumber, std::string_view key,
+               std::string_view& foundKey, RecordRef& ref) {
+  cursor = Cursor{keyNumber, 0, false};
+  const auto* k = FileblockAccess::Key(fileblock, keyNumber);
+  if (k == nullptr) return false;
+  const std::uint32_t e = FileblockAccess::LowerBound(*k, key);
+  if (e >= k->entries) return false;
+  cursor.position = e;
+  cursor.valid = true;
+  foundKey = FileblockAccess::EntryKey(*k, e);
+  ref = FileblockAccess::EntryRef(*k, e);
+  return true;
+}
+
+bool NextKey(const Fileblock& fileblock, Cursor& cursor, std::string_view& foundKey, RecordRef& ref) {
+  const auto* k = FileblockAccess::Key(fileblock, cursor.keyNumber);
+  if (k == nullptr || !cursor.valid) return false;
+  if (cursor.position + 1 >= k->entries) {
+    cursor.valid = false;
+    return false;
+  }
+  ++cursor.position;
+  foundKey = FileblockAccess::EntryKey(*k, cursor.position);
+  ref = FileblockAccess::EntryRef(*k, cursor.position);
+  return true;
+}
+
+bool GetRecord(const Fileblock& fileblock, RecordRef ref, void* buffer, std::size_t bufferSize) {
+  if (fileblock.FixedLength() == 0 || bufferSize < fileblock.FixedLength()) return false;
+  const std::string_view r = FileblockAccess::Record(fileblock, ref);
+  if (r.empty()) return false;
+  std::memcpy(buffer, r.data(), r.size());
+  return true;
+}
+
+bool GetVariableRecord(const Fileblock& fileblock, RecordRef ref, void* buffer, std::size_t maxLength,
+                       std::size_t& length) {
+  if (!fileblock.IsOpen() || ref == 0 || ref > fileblock.RecordCount()) return false;
+  const std::string_view r = FileblockAccess::Record(fileblock, ref);
+  if (r.size() > maxLength) return false;
+  if (!r.empty()) std::memcpy(buffer, r.data(), r.size());
+  length = r.size();
+  return true;
+}
+
+std::string_view RecordBytes(const Fileblock& fileblock, RecordRef ref) {
+  return FileblockAccess::Record(fileblock, ref);
+}
+
+}  // namespace tessaro::isam

@@ -1,0 +1,286 @@
+// Building a data directory: every source is parsed completely before anything is written,
+// then the four files go to temporary names in the output directory and are renamed only
+// when all of them are complete.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "bankdir/bank_data.hpp"
+#include "bankdir/keys.hpp"
+#include "isam/fileblock_writer.hpp"
+#include "mkdata.hpp"
+#include "support/files.hpp"
+#include "support/text.hpp"
+
+namespace tessaro::mkdata {
+
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = std::move(s).str();
+  return !in.bad();
+}
+
+// Calls `handle(lineNumber, line)` for every line (LF or CR LF; the last may lack its end);
+// stops at the first false.
+template <typename Handle>
+bool ForEachLine(const std::string& text, Handle&& handle) {
+  std::size_t from = 0;
+  int number = 0;
+  while (from < text.size()) {
+    std::size_t end = text.find('\n', from);
+    const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + from, end - from);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!handle(++number, line)) return false;
+    from = next;
+  }
+  return true;
+}
+
+bool IsCommentOrBlank(std::string_view line) {
+  const std::string t = TrimStr(line);
+  return t.empty() || t[0] == '#';
+}
+
+std::string Where(const std::string& path, int line) { return path + ":" + std::to_string(line) + ": "; }
+
+struct Sources {
+  std::vector<BankRecord> banks;
+  std::vector<int> sequences;  // key 1 sequence digit per bank, 0 = no key 1 entry
+  std::vector<CountryEntry> countries;
+  std::vector<RuleRecord> rules;
+};
+
+class Builder {
+ public:
+  Builder(const BuildOptions& options, BuildReport& report) : options_(options), report_(report) {}
+
+  bool Run() {
+    if (!ReadBundesbank() || !ReadAustrian() || !ReadCountries() || !ReadRules() || !Validity()) return false;
+    return Write();
+  }
+
+ private:
+  bool Fail(const std::string& message) {
+    report_.error = message;
+    return false;
+  }
+
+  void Warn(const std::string& path, int line, const std::vector<std::string>& warnings) {
+    for (const auto& w : warnings) report_.warnings.push_back(Where(path, line) + "warning: " + w);
+  }
+
+  bool Read(const std::string& path, std::string& text) {
+    if (ReadWholeFile(path, text)) return true;
+    return Fail(path + ": cannot read the file");
+  }
+
+  // The sequence digit of the next entry of a bank code; 0 once all of 2..9 are taken.
+  bool AddBank(const BankRecord& r, bool main, const std::string& path, int line) {
+    const auto key = std::make_pair(r.Country, r.BankCode.get());
+    Seen& seen = seen_[key];
+    int sequence = 0;
+    if (main) {
+      if (seen.mainLine != 0)
+        return Fail(Where(path, line) + "bank code " + std::to_string(r.BankCode.get()) +
+                    " has a second main entry (the first is in line " + std::to_string(seen.mainLine) + ")");
+      seen.mainLine = line;
+      sequence = 1;
+    } else if (seen.branches < kMaxSequence - 1) {
+      sequence = 2 + seen.branches++;
+    }
+    sources_.banks.push_back(r);
+    sources_.sequences.push_back(sequence);
+    return true;
+  }
+
+  bool ReadBundesbank() {
+    const std::string& path = options_.blzPath;
+    std::string text;
+    if (!Read(path, text)) return false;
+    return ForEachLine(text, [&](int n, std::string_view line) {
+      BankLine parsed;
+      std::string error;
+      std::vector<std::string> warnings;
+      if (!ParseBundesbankLine(line, parsed, error, warnings)) return Fail(Where(path, n) + error);
+      Warn(path, n, warnings);
+      ++report_.germanEntries;
+      return AddBank(parsed.record, parsed.merkmal == 1, path, n);
+    });
+  }
+
+  bool ReadAustrian() {
+    const std::string& path = options_.blzAtPath;
+    if (path.empty()) return true;
+    std::string text;
+    if (!Read(path, text)) return false;
+    return ForEachLine(text, [&](int n, std::string_view line) {
+      if (IsCommentOrBlank(line)) return true;
+      BankRecord r;
+      std::string error;
+      std::vector<std::string> warnings;
+      if (!ParseAustrianLine(line, r, error, warnings)) return Fail(Where(path, n) + error);
+      Warn(path, n, warnings);
+      ++report_.austrianEntries;
+      return AddBank(r, true, path, n);
+    });
+  }
+
+  bool ReadCountries() {
+    const std::string& path = options_.countriesPath;
+    if (path.empty()) return true;
+    std::string text;
+    if (!Read(path, text)) return false;
+    return ForEachLine(text, [&](int n, std::string_view line) {
+      if (n == 1) {
+        if (line == "code;name_de;iban_length;sepa;example_iban") return true;
+        return Fail(Where(path, n) + "header is not 'code;name_de;iban_length;sepa;example_iban'");
+      }
+      if (line.empty()) return true;
+      CountryEntry e;
+      std::string error;
+      if (!ParseCountryLine(line, e, error)) return Fail(Where(path, n) + error);
+      sources_.countries.push_back(e);
+      ++report_.countries;
+      return true;
+    });
+  }
+
+  bool ReadRules() {
+    const std::string& path = options_.rulesPath;
+    if (path.empty()) return true;
+    std::string text;
+    if (!Read(path, text)) return false;
+    return ForEachLine(text, [&](int n, std::string_view line) {
+      if (IsCommentOrBlank(line)) return true;
+      RuleRecord r;
+      std::string error;
+      if (!ParseRuleLine(line, r, error)) return Fail(Where(path, n) + error);
+      sources_.rules.push_back(r);
+      ++report_.rules;
+      return true;
+    });
+  }
+
+  bool Validity() {
+    DateNumber from = kNoDate;
+    DateNumber until = kNoDate;
+    if (options_.validFrom) {
+      from = *options_.validFrom;
+      until = options_.validUntil ? *options_.validUntil : DefaultValidUntil(from);
+    } else if (options_.validUntil) {
+      return Fail("--valid-until needs --valid-from");
+    } else if (DateFromFileName(options_.blzPath, from)) {
+      until = DefaultValidUntil(from);
+    } else {
+      report_.warnings.push_back(options_.blzPath +
+                                 ": warning: no --valid-from and no date in the file name; no validity record");
+      return true;
+    }
+    if (until < from) return Fail("the validity ends before it begins");
+    report_.validity = true;
+    report_.validFrom = from;
+    report_.validUntil = until;
+    return true;
+  }
+
+  bool Write() {
+    const std::string& dir = options_.outDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir)) return Fail(dir + ": cannot create the output directory");
+
+    isam::FileblockWriter bank(2, sizeof(BankRecord));
+    for (std::size_t i = 0; i < sources_.banks.size(); ++i) {
+      const BankRecord& r = sources_.banks[i];
+      const RecordRef ref = bank.AddRecord(std::string_view(reinterpret_cast<const char*>(&r), sizeof r));
+      const std::string code = std::to_string(r.BankCode.get());
+      if (sources_.sequences[i] > 0) bank.AddKey(1, BankDirectoryKey1(r.Country, code, sources_.sequences[i]), ref);
+      bank.AddKey(2, BankDirectoryKey2(r.Country, r.Place.view()), ref);
+    }
+
+    isam::FileblockWriter reference(4, 0);
+    auto add = [&](const RefRecord& record) {
+      const std::size_t length = RefRecordStoredLength(record.RecordType);
+      const RecordRef ref = reference.AddRecord(std::string_view(reinterpret_cast<const char*>(&record), length));
+      for (int k = 1; k <= 4; ++k) {
+        const std::string key = RefRecordKey(record, k);
+        if (!key.empty()) reference.AddKey(k, key, ref);
+      }
+    };
+    RefRecord record;
+    if (report_.validity) {
+      NewRefRecord(record, kValidityRecordType);
+      ValidityRecord v{};
+      v.ValidFrom.set(report_.validFrom);
+      v.ValidUntil.set(report_.validUntil);
+      SetValidity(record, v);
+      add(record);
+    }
+    for (const CountryEntry& e : sources_.countries) {
+      NewRefRecord(record, kCountryRecordType);
+      SetCountry(record, e);
+      add(record);
+    }
+    for (const RuleRecord& r : sources_.rules) add(ToRefRecord(r));
+
+    const std::string base = AddBackslash(dir);
+    const std::string tmp = ".tmp-" + std::to_string(static_cast<long>(::getpid()));
+    const std::pair<std::string, std::string> files[] = {
+        {base + kBankDirectoryName + "." + kBankDirectoryDataExt, ""},
+        {base + kBankDirectoryName + "." + kBankDirectoryIndexExt, ""},
+        {base + kReferenceDbName + "." + kReferenceDbDataExt, ""},
+        {base + kReferenceDbName + "." + kReferenceDbIndexExt, ""},
+    };
+    std::string error;
+    const bool written = bank.WriteFiles(files[0].first + tmp, files[1].first + tmp, error) &&
+                         reference.WriteFiles(files[2].first + tmp, files[3].first + tmp, error);
+    bool renamed = written;
+    for (const auto& f : files) {
+      if (renamed && std::rename((f.first + tmp).c_str(), f.first.c_str()) != 0) {
+        renamed = false;
+        error = "cannot rename " + f.first + tmp;
+      }
+    }
+    for (const auto& f : files) std::remove((f.first + tmp).c_str());
+    if (!renamed) return Fail(error);
+    return true;
+  }
+
+  struct Seen {
+    int mainLine = 0;
+    int branches = 0;
+  };
+  const BuildOptions& options_;
+  BuildReport& report_;
+  Sources sources_;
+  std::map<std::pair<std::uint8_t, std::int32_t>, Seen> seen_;
+};
+
+}  // namespace
+
+bool Build(const BuildOptions& options, BuildReport& report) {
+  report = BuildReport{};
+  if (options.blzPath.empty()) {
+    report.error = "no bank code file (--blz)";
+    return false;
+  }
+  if (options.outDir.empty()) {
+    report.error = "no output directory (--out)";
+    return false;
+  }
+  return Builder(options, report).Run();
+}
+
+}  // namespace tessaro::mkdata
