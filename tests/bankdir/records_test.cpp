@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "bankdir/method_code.hpp"
 
 namespace tessaro {
 namespace {
@@ -51,22 +50,6 @@ TEST(RecordLayout, FieldsAreStoredLittleEndianAtTheirOffsets) {
   validity.Payload[11] = 0xFF;
   EXPECT_EQ(ValidityOf(validity).ValidFrom.get(), 10000);
   EXPECT_EQ(ValidityOf(validity).ValidUntil.get(), -1);
-}
-
-TEST(MethodCode, NumbersOfDigitAndLetterCodes) {
-  const struct {
-    const char* code;
-    int number;
-  } cases[] = {{"00", 0}, {"09", 9}, {"63", 63}, {"99", 99}, {"A0", 100}, {"A2", 102}, {"B8", 144},
-               {"C7", 179}, {"D9", 217}, {"E4", 248}, {"F0", -1}, {"0A", -1}, {"a2", -1}, {"1", -1}, {"123", -1}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(MethodNumberFromCode(c.code), c.number) << c.code;
-    if (c.number >= 0) {
-      EXPECT_EQ(MethodCodeFromNumber(c.number), c.code);
-    }
-  }
-  EXPECT_EQ(MethodCodeFromNumber(110), "");  // between A9 (109) and B0 (136)
-  EXPECT_EQ(MethodCodeFromNumber(-1), "");
 }
 
 }  // namespace

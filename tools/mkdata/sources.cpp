@@ -2,7 +2,7 @@
 // Windows-1252), the Austrian entries and the country table (semicolon-separated UTF-8).
 #include <cstring>
 
-#include "bankdir/method_code.hpp"
+#include "checkdigit/check_account.hpp"
 #include "mkdata.hpp"
 #include "support/cp1252.hpp"
 #include "support/numbers.hpp"
@@ -69,7 +69,8 @@ bool ParseBundesbankLine(std::string_view line, BankLine& out, std::string& erro
     error = "Merkmal " + Quoted(merkmal) + " is neither 1 nor 2";
     return false;
   }
-  const int methodNumber = MethodNumberFromCode(method);
+  // The directory writes method codes in capitals; the number follows the code.
+  const int methodNumber = method == UpperStr(method) ? MethodNumberFromCode(method) : -1;
   if (methodNumber < 0) {
     error = "unknown check-digit method code " + Quoted(method);
     return false;
