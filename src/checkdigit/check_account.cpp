@@ -88,6 +88,10 @@ int CheckAccount(CheckContext& ctx, int methodNumber, int /*ibanRule*/, std::str
     const int again = RunMethod(ctx, methodNumber, bankCode, current);
     result = again == kMethodValid ? kCheckExtended : again;
   }
+  // The extended form goes back to the caller only with result 3. (C7 can accept an account
+  // after its own shift and then reject the extended form, which has ten digits: the check
+  // fails, and the caller keeps the account as entered.)
+  if (result != kCheckExtended && ExtensionOf(methodNumber).places > 0) current = saved;
 
   ctx.lastCheckDetail = detail;
   // The caller's variable: rewrite it only when its text differs from the final digits.

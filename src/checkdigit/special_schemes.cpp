@@ -307,7 +307,7 @@ int SchemeC5Short(const AccountDigits& n) {
 int Prefix15(int method, const AccountDigits& n) {
   for (const Prefix15Row& row : kPrefix15) {
     if (row.method != method) continue;
-    if (Holds(row.invalidWhen, n) && row.invalidWhen.from != 0) return kMethodInvalid;
+    if (row.invalidWhen.from != 0 && Holds(row.invalidWhen, n)) return kMethodInvalid;
     const std::string_view prefix = row.prefix.empty() ? kC6Prefixes[n.At(1)] : row.prefix;
     std::array<int, 15> digits{};
     std::size_t len = 0;

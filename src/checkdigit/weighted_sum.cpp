@@ -291,17 +291,25 @@ constexpr int SetKeyOfName(std::string_view name) {
   return SetKey(number);
 }
 
-// Whether the blank-separated list `sets` names the set `key`.
-constexpr bool Names(std::string_view sets, int key) {
+// The set keys named by a blank-separated list such as "00 08 A2 1001".
+struct KeyList {
+  std::array<int, 24> keys{};
+  std::size_t count = 0;
+};
+constexpr KeyList KeysOf(std::string_view sets) {
+  KeyList list;
   std::size_t i = 0;
   while (i < sets.size()) {
     while (i < sets.size() && sets[i] == ' ') ++i;
     std::size_t j = i;
     while (j < sets.size() && sets[j] != ' ') ++j;
-    if (j > i && SetKeyOfName(sets.substr(i, j - i)) == key) return true;
+    if (j > i) {
+      if (list.count == list.keys.size()) throw "too many sets in one row";
+      list.keys[list.count++] = SetKeyOfName(sets.substr(i, j - i));
+    }
     i = j;
   }
-  return false;
+  return list;
 }
 
 struct CompiledScheme {
@@ -324,44 +332,74 @@ struct CompiledScheme {
   std::array<Span, kSetKeys> sets{};
 };
 
+// Lays the rows of every set out one after another, in table order, with the set's product
+// kind and final rule already applied. Each row's set list is parsed once.
 template <std::size_t W, std::size_t R, std::size_t P, std::size_t G>
 constexpr CompiledScheme Compile(Product defaultProduct, FinalRule defaultRule, const WeightRow (&weights)[W],
                                  const RuleRow (&rules)[R], const ProductRow (&products)[P],
                                  const GuardRow (&guards)[G]) {
   CompiledScheme c;
-  std::size_t rowCount = 0;
-  std::size_t guardCount = 0;
-  for (int key = 0; key < kSetKeys; ++key) {
-    CompiledScheme::Span& span = c.sets[static_cast<std::size_t>(key)];
-    Product product = defaultProduct;
-    for (const ProductRow& p : products)
-      if (Names(p.sets, key)) product = p.product;
-    FinalRule rule = defaultRule;
-    for (const RuleRow& r : rules)
-      if (Names(r.sets, key)) rule = r.rule;
-
-    span.rowFirst = static_cast<std::uint8_t>(rowCount);
-    bool lastUnconditional = false;
-    for (const WeightRow& w : weights) {
-      if (!Names(w.sets, key)) continue;
-      if (rowCount == c.rows.size()) throw "too many rows";
-      c.rows[rowCount++] = {w.when, MakeSum(w.weights, w.start, w.check, product, rule, w.direction)};
-      lastUnconditional = w.when.from == 0;
-    }
-    span.rowCount = static_cast<std::uint8_t>(rowCount - span.rowFirst);
-    if (span.rowCount > 0 && !lastUnconditional) throw "the last row of a set must hold always";
-
-    span.guardFirst = static_cast<std::uint8_t>(guardCount);
-    for (const GuardRow& g : guards) {
-      if (!Names(g.sets, key)) continue;
-      if (guardCount == c.guards.size()) throw "too many guards";
-      c.guards[guardCount++] = {g.range, g.result};
-    }
-    span.guardCount = static_cast<std::uint8_t>(guardCount - span.guardFirst);
-
-    const bool described = span.guardCount > 0 || product != defaultProduct || rule != defaultRule;
-    if (described && span.rowCount == 0) throw "a rule, product or guard names a set without weights";
+  std::array<Product, kSetKeys> productOf{};
+  std::array<FinalRule, kSetKeys> ruleOf{};
+  for (std::size_t k = 0; k < kSetKeys; ++k) {
+    productOf[k] = defaultProduct;
+    ruleOf[k] = defaultRule;
   }
+  for (const ProductRow& p : products) {
+    const KeyList list = KeysOf(p.sets);
+    for (std::size_t i = 0; i < list.count; ++i) productOf[static_cast<std::size_t>(list.keys[i])] = p.product;
+  }
+  for (const RuleRow& r : rules) {
+    const KeyList list = KeysOf(r.sets);
+    for (std::size_t i = 0; i < list.count; ++i) ruleOf[static_cast<std::size_t>(list.keys[i])] = r.rule;
+  }
+
+  std::array<KeyList, W> weightKeys{};
+  std::array<std::size_t, kSetKeys> rowCount{};
+  for (std::size_t w = 0; w < W; ++w) {
+    weightKeys[w] = KeysOf(weights[w].sets);
+    for (std::size_t i = 0; i < weightKeys[w].count; ++i) ++rowCount[static_cast<std::size_t>(weightKeys[w].keys[i])];
+  }
+  std::array<KeyList, G> guardKeys{};
+  std::array<std::size_t, kSetKeys> guardCount{};
+  for (std::size_t g = 0; g < G; ++g) {
+    guardKeys[g] = KeysOf(guards[g].sets);
+    for (std::size_t i = 0; i < guardKeys[g].count; ++i) ++guardCount[static_cast<std::size_t>(guardKeys[g].keys[i])];
+  }
+
+  std::array<std::size_t, kSetKeys> rowCursor{};
+  std::array<std::size_t, kSetKeys> guardCursor{};
+  std::size_t rowsUsed = 0;
+  std::size_t guardsUsed = 0;
+  for (std::size_t k = 0; k < kSetKeys; ++k) {
+    if (rowCount[k] == 0 && (guardCount[k] > 0 || productOf[k] != defaultProduct || ruleOf[k] != defaultRule))
+      throw "a rule, product or guard names a set without weights";
+    if (rowsUsed + rowCount[k] > c.rows.size() || guardsUsed + guardCount[k] > c.guards.size()) throw "tables too small";
+    c.sets[k] = {static_cast<std::uint8_t>(rowsUsed), static_cast<std::uint8_t>(rowCount[k]),
+                 static_cast<std::uint8_t>(guardsUsed), static_cast<std::uint8_t>(guardCount[k])};
+    rowCursor[k] = rowsUsed;
+    guardCursor[k] = guardsUsed;
+    rowsUsed += rowCount[k];
+    guardsUsed += guardCount[k];
+  }
+
+  for (std::size_t w = 0; w < W; ++w) {
+    const WeightRow& row = weights[w];
+    for (std::size_t i = 0; i < weightKeys[w].count; ++i) {
+      const auto k = static_cast<std::size_t>(weightKeys[w].keys[i]);
+      c.rows[rowCursor[k]++] = {row.when, MakeSum(row.weights, row.start, row.check, productOf[k], ruleOf[k], row.direction)};
+    }
+  }
+  for (std::size_t k = 0; k < kSetKeys; ++k) {
+    const CompiledScheme::Span& span = c.sets[k];
+    if (span.rowCount > 0 && c.rows[span.rowFirst + span.rowCount - 1u].when.from != 0)
+      throw "the last row of a set must hold always";
+  }
+  for (std::size_t g = 0; g < G; ++g)
+    for (std::size_t i = 0; i < guardKeys[g].count; ++i) {
+      const auto k = static_cast<std::size_t>(guardKeys[g].keys[i]);
+      c.guards[guardCursor[k]++] = {guards[g].range, guards[g].result};
+    }
   return c;
 }
 

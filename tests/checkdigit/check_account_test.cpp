@@ -136,6 +136,20 @@ TEST(CheckAccount, C7ReportsItsVariants) {
   EXPECT_EQ(Check(179, "0009091828").flags, kC7AfterShift | kC7FirstVariant);
 }
 
+// C7 accepts 0080000125 only after its own shift (8000012500: weights 212121 on positions 7
+// to 2 give 4 + 1 = 5, check digit 5); the extended run then meets a ten-digit account, which
+// C7's first variant refuses, and 06 wants 6 (S = 15 + 8 + 5 + 32 = 60). The check fails, and
+// the caller's account is not left in the extended form.
+TEST(CheckAccount, FailedExtensionLeavesTheAccountAsEntered) {
+  CheckContext ctx;
+  EXPECT_EQ(CheckMethod(ctx, 179, "", "0080000125"), kMethodValid);
+  const Outcome o = Check(179, "80000125");
+  EXPECT_EQ(o.result, kCheckInvalid);
+  EXPECT_EQ(o.account, "0080000125");
+  EXPECT_EQ(o.flags, kC7AfterShift);
+  EXPECT_EQ(o.detail, 0);
+}
+
 TEST(CheckAccount, Method26ShiftsTheCallersAccount) {
   // Weights 2345672 on positions 7 to 1, rule 06, check digit in position 8.
   // 0012345674 becomes 1234567400: 14+18+20+20+18+14+2 = 106, remainder 7, check digit 4.

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"91", "8840012000", 0}, Case{"91", "8840055000", 0}, Case{"91", "8840080000", 0},
                       Case{"91", "8840010000", -1}, Case{"91", "8840057000", -1}));
 
-INSTANTIATE_TEST_SUITE_P(Methoda1, BundesbankNumbers,
+INSTANTIATE_TEST_SUITE_P(MethodA1, BundesbankNumbers,
                          ::testing::Values(Case{"A1", "0010030005", 0}, Case{"A1", "0010030997", 0},
                                            Case{"A1", "1010030054", 0}, Case{"A1", "0110030005", -1},
                                            Case{"A1", "0010030998", -1}, Case{"A1", "0000030005", -1},

@@ -416,6 +416,20 @@ TEST(SpecialSchemes, Scheme87A) {
   EXPECT_EQ(With(Scheme87A, "1230000005"), kMethodValid);
   EXPECT_EQ(With(Scheme87A, "1230000000"), kMethodValid);
   EXPECT_EQ(With(Scheme87A, "1230000006"), kMethodInvalid);
+  // Walk from position 8 (x = 0): 1 -> 6 gives x = y = 1, a = 6; 2 gives x = 0, a = 8 -> 3;
+  // y = 1: D1[3] = 9, and position 4 is 0, so 4 as well.
+  EXPECT_EQ(With(Scheme87A, "0000000129"), kMethodValid);
+  EXPECT_EQ(With(Scheme87A, "0000000124"), kMethodValid);
+  EXPECT_EQ(With(Scheme87A, "0000000125"), kMethodInvalid);
+  // From position 7 (x = 1): 1 -> 6: x = 0, y = 1, a = -6; 2: x = 1, a = -8; 3: x = 0,
+  // a = -5 -> 0; y = 1: D1[0] = 7, or 2.
+  EXPECT_EQ(With(Scheme87A, "0000001237"), kMethodValid);
+  EXPECT_EQ(With(Scheme87A, "0000001232"), kMethodValid);
+  EXPECT_EQ(With(Scheme87A, "0000001233"), kMethodInvalid);
+  // Positions 4 to 9 = 5,6,0,9,0,0 -> 10,1,5,9,5,5: a = 2, 3, -2, 7, 12, 7 -> 2; y = 0:
+  // D0[2] = 3; position 4 is not 0, so there is no second digit.
+  EXPECT_EQ(With(Scheme87A, "1235609003"), kMethodValid);
+  EXPECT_EQ(With(Scheme87A, "1235609008"), kMethodInvalid);
 }
 
 TEST(SpecialSchemes, Scheme57) {
