@@ -40,6 +40,9 @@ TEST(CliBank, ShowsTheEntryAsFindBankReturnsIt) {
   // --home at looks every code up as Austrian; an unknown code reports found false.
   const std::string at = RunCli("bank 10070000 --home at" + kData);
   EXPECT_NE(at.find("\"found\":false,\"bank_code\":0,"), std::string::npos) << at;
+  int code = 0;
+  EXPECT_EQ(RunCli("bank 10070000 --data /nonexistent-dir", &code), "");
+  EXPECT_EQ(code, 1);
 }
 
 TEST(CliCountries, TableOrderAndSepaFilter) {

@@ -14,6 +14,10 @@ int CmdBank(const Args& args, Output& out) {
   const auto home = parsed.Get("--home");
   if (home && *home != "de" && *home != "at") throw UsageError{"--home is de or at"};
   BankData data(DataDirectory(parsed));
+  if (!data.OpenBankDirectory()) {
+    std::fprintf(stderr, "tessaro-cli bank: cannot open the bank directory in %s\n", data.Directory().c_str());
+    return kExitFailure;
+  }
   ForEachInput(parsed.positional, [&](const std::string& input) {
     JsonObject o;
     o.Utf8("input", input);

@@ -55,6 +55,13 @@ std::uint64_t GetLe(const unsigned char* p, int bytes) {
   return v;
 }
 
+std::string Quoted(std::string_view s) {
+  std::string q(1, '\'');
+  q += s;
+  q += '\'';
+  return q;
+}
+
 bool ParseInt(std::string_view s, std::int64_t& out) {
   if (s.empty() || s.front() == '+') return false;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -77,7 +84,7 @@ bool ParseFlags(std::string_view s, std::uint64_t& out, std::string& error) {
       if (ec != std::errc() || end != name.data() + name.size()) bit = 0;
     }
     if (bit == 0) {
-      error = "unknown rule flag '" + std::string(name) + "'";
+      error = "unknown rule flag " + Quoted(name);
       return false;
     }
     out |= bit;
@@ -114,11 +121,11 @@ bool SetField(RuleRecord& r, const RuleField& f, const std::string& value, std::
     case Kind::Text: {
       std::string text;
       if (!Utf8ToCp1252(value, text)) {
-        error = "field '" + std::string(f.name) + "' is not UTF-8 or holds a character outside Windows-1252";
+        error = "field " + Quoted(f.name) + " is not UTF-8 or holds a character outside Windows-1252";
         return false;
       }
       if (text.size() > f.capacity) {
-        error = "field '" + std::string(f.name) + "' holds at most " + std::to_string(f.capacity) + " characters";
+        error = "field " + Quoted(f.name) + " holds at most " + std::to_string(f.capacity) + " characters";
         return false;
       }
       p[0] = static_cast<unsigned char>(text.size());
@@ -129,7 +136,7 @@ bool SetField(RuleRecord& r, const RuleField& f, const std::string& value, std::
     case Kind::BankCode:
       // A 9-digit code would come out of the bank code text routine as dollar signs.
       if (!ParseUnsigned(value, 99999999, n) || (n != 0 && n < 10000000)) {
-        error = "'" + std::string(f.name) + "' " + value +
+        error = Quoted(f.name) + " " + value +
                 " is neither 0 nor an 8-digit bank code from 10000000 to 99999999";
         return false;
       }
@@ -137,21 +144,21 @@ bool SetField(RuleRecord& r, const RuleField& f, const std::string& value, std::
       return true;
     case Kind::Int64:
       if (!ParseInt(value, n)) {
-        error = "'" + std::string(f.name) + "' " + value + " is not a whole number";
+        error = Quoted(f.name) + " " + value + " is not a whole number";
         return false;
       }
       PutLe(p, static_cast<std::uint64_t>(n), 8);
       return true;
     case Kind::Byte:
       if (!ParseUnsigned(value, 255, n)) {
-        error = "'" + std::string(f.name) + "' " + value + " is not a number from 0 to 255";
+        error = Quoted(f.name) + " " + value + " is not a number from 0 to 255";
         return false;
       }
       p[0] = static_cast<unsigned char>(n);
       return true;
     case Kind::U16:
       if (!ParseUnsigned(value, 65535, n)) {
-        error = "'" + std::string(f.name) + "' " + value + " is not a number from 0 to 65535";
+        error = Quoted(f.name) + " " + value + " is not a number from 0 to 65535";
         return false;
       }
       PutLe(p, static_cast<std::uint64_t>(n), 2);
@@ -238,11 +245,11 @@ bool ParseRuleLine(std::string_view line, RuleRecord& out, std::string& error) {
         value.push_back(c);
       }
       if (!closed) {
-        error = "field '" + std::string(name) + "': quote not closed";
+        error = "field " + Quoted(name) + ": quote not closed";
         return false;
       }
       if (i < line.size() && line[i] != ' ' && line[i] != '\t') {
-        error = "field '" + std::string(name) + "': text after the closing quote";
+        error = "field " + Quoted(name) + ": text after the closing quote";
         return false;
       }
     } else {
@@ -253,11 +260,11 @@ bool ParseRuleLine(std::string_view line, RuleRecord& out, std::string& error) {
     std::size_t k = 0;
     while (k < std::size(kRuleFields) && name != kRuleFields[k].name) ++k;
     if (k == std::size(kRuleFields)) {
-      error = "unknown field '" + std::string(name) + "'";
+      error = "unknown field " + Quoted(name);
       return false;
     }
     if (seen[k]) {
-      error = "field '" + std::string(name) + "' given twice";
+      error = "field " + Quoted(name) + " given twice";
       return false;
     }
     seen[k] = true;

@@ -26,7 +26,12 @@ bool AllDigits(std::string_view s) {
   return true;
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quoted(std::string_view s) {
+  std::string q(1, '\'');
+  q += s;
+  q += '\'';
+  return q;
+}
 
 void CheckBic(std::string_view bic, std::vector<std::string>& warnings) {
   if (!bic.empty() && bic.size() != 8 && bic.size() != 11)
