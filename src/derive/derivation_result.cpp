@@ -91,7 +91,8 @@ std::string ResultCodeFromStatus(std::uint64_t status) {
   int code = 0;
   for (const auto& o : kOrder)
     if ((status & o.bit) != 0) code = o.code;
-  return BlankToZero(NumToStr(2, 0, 0, code));
+  // Two places with a leading zero, as NumToStr(2, ...) and BlankToZero write it.
+  return std::string{static_cast<char>('0' + code / 10), static_cast<char>('0' + code % 10)};
 }
 
 }  // namespace tessaro

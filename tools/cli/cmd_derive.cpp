@@ -15,9 +15,47 @@ namespace tessaro::cli {
 namespace {
 
 std::string Hex(std::uint64_t v) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "0x%" PRIx64, v);
-  return buf;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  char buf[18];
+  std::size_t n = sizeof buf;
+  do {
+    buf[--n] = kDigits[v & 15];
+    v >>= 4;
+  } while (v != 0);
+  buf[--n] = 'x';
+  buf[--n] = '0';
+  return std::string(buf + n, sizeof buf - n);
+}
+
+// The names of the bits set in `value`, straight into the object (no list is built).
+void BitNameArray(JsonObject& o, std::string_view key, std::uint64_t value, const std::vector<NamedBit>& names) {
+  o.Key(key);
+  std::string& b = o.body();
+  b.push_back('[');
+  if (value == 0) {
+    b.push_back(']');
+    return;
+  }
+  bool first = true;
+  for (const NamedBit& n : names) {
+    if ((value & n.bit) == 0) continue;
+    if (!first) b.push_back(',');
+    first = false;
+    b.push_back('"');
+    b += n.name;
+    b.push_back('"');
+  }
+  std::uint64_t unnamed = value;
+  for (const NamedBit& n : names) unnamed &= ~n.bit;
+  for (int i = 0; i < 64 && unnamed != 0; ++i) {
+    if ((unnamed >> i & 1) == 0) continue;
+    if (!first) b.push_back(',');
+    first = false;
+    b.push_back('"');
+    b += Hex(std::uint64_t{1} << i);
+    b.push_back('"');
+  }
+  b.push_back(']');
 }
 
 std::string ResultJson(const std::string& inputBank, const std::string& inputAccount, const DerivationResult& r,
@@ -32,11 +70,11 @@ std::string ResultJson(const std::string& inputBank, const std::string& inputAcc
       .Text("directory_bic", r.DirectoryBic.view())
       .Text("bic", r.Bic.view())
       .Text("iban", r.Iban.view())
-      .Utf8("status", Hex(r.status()))
-      .TextArray("status_names", BitNames(r.status(), kStatusBitNames))
-      .Utf8("rule_flags", Hex(r.ruleFlags()))
-      .TextArray("rule_flag_names", BitNames(r.ruleFlags(), kRuleFlagNames))
-      .Int("check_detail", r.CheckDetail)
+      .Utf8("status", Hex(r.status()));
+  BitNameArray(o, "status_names", r.status(), kStatusBitNames);
+  o.Utf8("rule_flags", Hex(r.ruleFlags()));
+  BitNameArray(o, "rule_flag_names", r.ruleFlags(), kRuleFlagNames);
+  o.Int("check_detail", r.CheckDetail)
       .Text("result_code", r.ResultCode.view())
       .Text("method_code", r.MethodCode.view())
       .Int("entered_rule", r.EnteredRule.get())

@@ -19,12 +19,17 @@ class JsonObject {
   JsonObject& Raw(std::string_view key, std::string_view json);
   JsonObject& TextArray(std::string_view key, const std::vector<std::string>& cp1252);
   std::string str() const { return body_ + "}"; }
+  // The object so far, for callers that append members of their own after Key().
+  std::string& body() { return body_; }
+  void Key(std::string_view key);
 
  private:
-  void Key(std::string_view key);
   std::string body_ = "{";
 };
 
 std::string JsonString(std::string_view utf8);
+// Appends the JSON string of `utf8` (invalid UTF-8 becomes U+FFFD) or of a code page 1252 text.
+void AppendJsonString(std::string& out, std::string_view utf8);
+void AppendJsonCp1252(std::string& out, std::string_view cp1252);
 
 }  // namespace tessaro::cli
