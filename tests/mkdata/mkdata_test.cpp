@@ -5,12 +5,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bankdir/bank_fixture.hpp"
 #include "bankdir/lookups.hpp"
+#include "derive/derivation_result.hpp"
 
 namespace tessaro::mkdata {
 namespace {
@@ -252,6 +255,48 @@ TEST(Mkdata, ImportsTheCompleteBundesbankFile) {
   EXPECT_EQ(r.DeletionFlag, 1);
   EXPECT_EQ(r.SuccessorBankCode.get(), 37060193);
   EXPECT_EQ(r.IbanRule.get(), 1);
+}
+
+}  // namespace
+}  // namespace tessaro::mkdata
+
+namespace tessaro::mkdata {
+namespace {
+
+TEST(Mkdata, RuleFixtureWithEveryInstructionRoundTrips) {
+  const std::string source = TESSARO_SOURCE_DIR "/tests/data/rules_every_instruction.txt";
+  std::vector<std::string> expected;
+  std::uint64_t bits = 0;
+  for (std::string line : [&] {
+         std::vector<std::string> v;
+         std::istringstream in(testing::ReadFile(source));
+         for (std::string l; std::getline(in, l);) v.push_back(l);
+         return v;
+       }()) {
+    if (line.empty() || line[0] == '#') continue;
+    expected.push_back(line);
+    RuleRecord r;
+    std::string error;
+    ASSERT_TRUE(ParseRuleLine(line, r, error)) << line << ": " << error;
+    bits |= r.RuleFlags.get();
+  }
+  for (const NamedBit& n : kRuleFlagNames) EXPECT_NE(bits & n.bit, 0u) << n.name << " is not exercised";
+
+  testing::TempDir dir;
+  testing::WriteFile(dir / "banks.txt", testing::BbFile({testing::BbLine{}}));
+  BuildOptions o;
+  o.blzPath = dir / "banks.txt";
+  o.rulesPath = source;
+  o.validFrom = DateFromCivil(2025, 6, 9);
+  o.outDir = dir / "out";
+  BuildReport report;
+  ASSERT_TRUE(Build(o, report)) << report.error;
+  std::vector<std::string> dumped;
+  for (const auto& l : DumpLines(o.outDir, "Sepa_Mini"))
+    if (l.find("\"rule\":") != std::string::npos) dumped.push_back(JsonField(l, "rule"));
+  std::sort(dumped.begin(), dumped.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dumped, expected);
 }
 
 }  // namespace
