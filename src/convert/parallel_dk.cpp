@@ -53,6 +53,7 @@ void ReaderLoop(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
     return true;
   };
   bool error = false;
+  bool stopped = false;
   for (;;) {
     const LineStatus st = reader.Next(line);
     if (st == LineStatus::kError) error = true;
@@ -62,11 +63,14 @@ void ReaderLoop(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
     chunk->ends.push_back(chunk->input.size());
     if (chunk->ends.size() >= opt.chunkLines || chunk->input.size() >= opt.chunkBytes) {
       chunk->consumedAfter = reader.consumed();
-      if (!handOut(std::move(chunk))) break;
+      if (!handOut(std::move(chunk))) {
+        stopped = true;
+        break;
+      }
       chunk = std::make_unique<Chunk>();
     }
   }
-  if (!chunk->ends.empty()) {
+  if (!stopped && !chunk->ends.empty()) {
     chunk->consumedAfter = reader.consumed();
     handOut(std::move(chunk));
   }
