@@ -105,10 +105,13 @@ Schnitt SchnittFromSelections(const FreeSelections& sel, unsigned fieldCount, co
     // Length entries show 1 to 50.
     *lengths[i] = sel.length[i] < 0 ? 0 : Byte(static_cast<unsigned>(sel.length[i]) + 1);
   }
-  unsigned count = std::min(fieldCount, 255u);
-  count = std::max({count, unsigned{s.bicPlace}, unsigned{s.ibanPlace}, unsigned{s.codePlace}});
-  s.fieldCount = Byte(count);
+  RaiseFieldCount(s, fieldCount);
   return s;
+}
+
+void RaiseFieldCount(Schnitt& s, unsigned firstLineFields) {
+  const unsigned count = std::min(firstLineFields, 255u);
+  s.fieldCount = Byte(std::max({count, unsigned{s.bicPlace}, unsigned{s.ibanPlace}, unsigned{s.codePlace}}));
 }
 
 void StoreSelections(PosLenRecord& rec, const FreeSelections& sel) {

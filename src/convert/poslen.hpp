@@ -68,6 +68,9 @@ FreeSelections SdfSelections(const PosLenRecord* saved);
 // the selected entries show ("do not write" and no selection give 0), the field count is the
 // first line's field count raised to the BIC, IBAN and result code places.
 Schnitt SchnittFromSelections(const FreeSelections& sel, unsigned fieldCount, const Schnitt& separators);
+// The field count of a delimited run: the first line's field count (at most 255) raised to
+// the BIC, IBAN and result code places when one of them is larger.
+void RaiseFieldCount(Schnitt& s, unsigned firstLineFields);
 // The selections into the record (offsets 0 to 36), before it is written.
 void StoreSelections(PosLenRecord& rec, const FreeSelections& sel);
 
