@@ -42,18 +42,18 @@ struct CsvColumn {
 
 // The 12 fields of a CSV result line.
 constexpr std::array<CsvColumn, 12> kCsvColumns = {{
-    {1, CsvKind::kQuoted},
-    {2, CsvKind::kQuotedRaw},
-    {3, CsvKind::kQuotedRaw},
-    {4, CsvKind::kQuoted},
-    {5, CsvKind::kQuoted},
-    {6, CsvKind::kBare},
-    {7, CsvKind::kBare},
-    {8, CsvKind::kQuoted},
-    {9, CsvKind::kQuoted},
-    {10, CsvKind::kIban},
-    {13, CsvKind::kQuoted},
-    {14, CsvKind::kBare},
+    {kDkCountry, CsvKind::kQuoted},
+    {kDkCarried2, CsvKind::kQuotedRaw},
+    {kDkCarried3, CsvKind::kQuotedRaw},
+    {kDkCarried4, CsvKind::kQuoted},
+    {kDkCarried5, CsvKind::kQuoted},
+    {kDkBankCode, CsvKind::kBare},
+    {kDkAccount, CsvKind::kBare},
+    {kDkCarried8, CsvKind::kQuoted},
+    {kDkBic, CsvKind::kQuoted},
+    {kDkIbanCountry, CsvKind::kIban},
+    {kDkReserve, CsvKind::kQuoted},
+    {kDkErgCode, CsvKind::kBare},
 }};
 
 }  // namespace
@@ -65,7 +65,7 @@ int SplitDkRecord(ConversionContext& ctx, int format, std::string_view line) {
     ctx.rest.assign(line);
     for (int k = 1; k <= kDkCsvRequestFields && !IsBlank(ctx.rest); ++k) {
       // Fields 2 and 3 are carried through with their blanks.
-      const bool raw = k == 2 || k == 3;
+      const bool raw = k == kDkCarried2 || k == kDkCarried3;
       std::string field = NextField(fmt, ctx.rest, raw);
       f[static_cast<std::size_t>(k)].assign(Cut(field, kDkCsvFieldLimit));
     }
@@ -82,8 +82,8 @@ int SplitDkRecord(ConversionContext& ctx, int format, std::string_view line) {
 
 void ConvertDkRecord(ConversionContext& ctx) {
   FieldBuffer& f = ctx.fields;
-  const std::string bankCode = CutLeadingZeros(Cut(TrimStr(f[6]), 8));
-  const std::string account = AccountTo10(TrimStr(f[7]));
+  const std::string bankCode = CutLeadingZeros(Cut(TrimStr(f[kDkBankCode]), 8));
+  const std::string account = AccountTo10(TrimStr(f[kDkAccount]));
   ctx.country.homeCountry = kHomeGermany;
 
   ClearResult(ctx.derivation);
@@ -93,13 +93,13 @@ void ConvertDkRecord(ConversionContext& ctx) {
   if (!erg.stop) {
     const std::string bic = TrimStr(ctx.derivation.Bic.view());
     const std::string_view iban = ctx.derivation.Iban.view();
-    AssignPadded(f[9], bic, 11);
-    AssignPadded(f[10], Mid(iban, 1, 4), 4);
-    AssignPadded(f[11], Mid(iban, 5, 8), 8);
-    AssignPadded(f[12], Mid(iban, 13, 10), 10);
-    f[13].assign(20, ' ');
+    AssignPadded(f[kDkBic], bic, kDkFields[kDkBic].width);
+    AssignPadded(f[kDkIbanCountry], Mid(iban, 1, 4), kDkFields[kDkIbanCountry].width);
+    AssignPadded(f[kDkIbanBank], Mid(iban, 5, 8), kDkFields[kDkIbanBank].width);
+    AssignPadded(f[kDkIbanAccount], Mid(iban, 13, 10), kDkFields[kDkIbanAccount].width);
+    f[kDkReserve].assign(kDkFields[kDkReserve].width, ' ');
   }
-  f[14].assign(erg.code);
+  f[kDkErgCode].assign(erg.code);
   ctx.ergCode.assign(erg.code);
 }
 
@@ -144,13 +144,13 @@ void AppendDkRecord(const ConversionContext& ctx, int format, std::string& out) 
         if (!trimmed.empty()) {
           if (s.hasDelimiter) out.push_back(s.delimiter);
           out.append(trimmed);
-          out.append(TrimView(f.at(11)));
-          out.append(TrimView(f.at(12)));
+          out.append(TrimView(f.at(kDkIbanBank)));
+          out.append(TrimView(f.at(kDkIbanAccount)));
           if (s.hasDelimiter) out.push_back(s.delimiter);
         } else {
           // Field 10 empty: fields 11 and 12 as they are, without delimiters.
-          out.append(TrimView(f.at(11)));
-          out.append(TrimView(f.at(12)));
+          out.append(TrimView(f.at(kDkIbanBank)));
+          out.append(TrimView(f.at(kDkIbanAccount)));
         }
         break;
     }

@@ -22,12 +22,29 @@ inline constexpr std::size_t kDkLineLength = 145;
 inline constexpr int kDkCsvRequestFields = 7;
 inline constexpr std::size_t kDkCsvFieldLimit = 80;
 
+// DkRecord: the 14 fields of a request or result line, by their numbers in the field buffer.
+enum DkRecord : std::size_t {
+  kDkCountry = 1,   // "DE"
+  kDkCarried2,      // carried through unchanged (untrimmed in CSV)
+  kDkCarried3,      // carried through unchanged (untrimmed in CSV)
+  kDkCarried4,
+  kDkCarried5,
+  kDkBankCode,
+  kDkAccount,
+  kDkCarried8,      // never read from a CSV line
+  kDkBic,           // results from here on
+  kDkIbanCountry,   // IBAN characters 1 to 4
+  kDkIbanBank,      // IBAN characters 5 to 12
+  kDkIbanAccount,   // IBAN characters 13 to 22
+  kDkReserve,       // 20 blanks
+  kDkErgCode,
+};
+
 struct DkField {
   std::uint8_t position;  // 1-based character position in a fixed-length line
   std::uint8_t width;
 };
-// The DK record's fields 1 to 14 (index 0 unused): country code, five carried fields, bank
-// code, account, a carried field, BIC, the IBAN in three parts, reserve, result code.
+// Position and width of each DkRecord field in a fixed-length line (index 0 unused).
 extern const std::array<DkField, kDkFieldCount + 1> kDkFields;
 
 // Fills fields 1 to 14 of the (cleared) field buffer from one request line and returns 14.

@@ -1,5 +1,6 @@
 #include "convert/parallel_dk.hpp"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -127,7 +128,7 @@ ParallelOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, int format, con
     return outcome;
   }
 
-  const auto workers = static_cast<std::size_t>(options.threads);
+  const auto workers = static_cast<std::size_t>(std::min(options.threads, kMaxParallelWorkers));
   std::vector<std::unique_ptr<Deriver>> derivers;
   for (std::size_t i = 0; i < workers; ++i) {
     derivers.push_back(makeDeriver ? makeDeriver() : nullptr);

@@ -16,8 +16,14 @@ namespace tessaro {
 
 using DeriverFactory = std::function<std::unique_ptr<Deriver>()>;
 
+// More workers than this gain nothing and would only raise the memory bound.
+inline constexpr int kMaxParallelWorkers = 16;
+
+// Memory stays below about chunksInFlight x (chunkBytes + the chunk's result lines) plus one
+// longest line per worker: with the defaults and typical request lines a few MiB for two
+// workers and at most some 30 MiB for sixteen.
 struct ParallelOptions {
-  int threads = 2;                       // workers; 1 (or less) runs on the calling thread
+  int threads = 2;                       // workers (at most 16); 1 or less runs on the calling thread
   std::size_t chunkLines = 4096;         // a chunk ends after this many lines ...
   std::size_t chunkBytes = 256 * 1024;   // ... or this many input bytes
   std::size_t chunksInFlight = 0;        // read but not yet written; 0 = twice the workers + 2

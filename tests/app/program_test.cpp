@@ -62,6 +62,13 @@ TEST_F(ProgramTest, BatchModeWithoutBankDirectoryConvertsNothingAndSaysSo) {
   EXPECT_EQ(said, std::vector<std::string>{std::string(kMsgNoBankDirectory)});
 }
 
+TEST_F(ProgramTest, InputThatIsADirectoryConvertsNothing) {
+  EXPECT_EQ(RunProgram({"FILE_IN=" + work.path(), "FILE_OUT=" + work.File("rueck.txt")}, env), 0);
+  EXPECT_TRUE(env.state.params.batchMode);
+  EXPECT_EQ(ReadFile(work.File("rueck.txt")), "");
+  EXPECT_FALSE(Exists(work.File(kProtocolFileName)));
+}
+
 TEST_F(ProgramTest, SecondStartDoesNothingAtAll) {
   InstanceLock running;
   ASSERT_EQ(running.Acquire(env.runtimeDirectory), LockOutcome::kAcquired);
