@@ -1,0 +1,71 @@
+#include "app/program.hpp"
+
+#include <cstdio>
+
+#include "app/edition.hpp"
+#include "platform/instance_lock.hpp"
+#include "platform/paths.hpp"
+
+namespace tessaro {
+
+namespace {
+
+void Say(ProgramEnvironment& env, std::string_view text) {
+  if (env.errorLine) {
+    env.errorLine(text);
+    return;
+  }
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+int RunBatchMode(ProgramEnvironment& env) {
+  const BatchParams& params = env.state.params;
+  std::unique_ptr<Deriver> deriver;
+  if (env.bankDirectoryAvailable && env.bankDirectoryAvailable() && env.makeDeriver) deriver = env.makeDeriver();
+  if (!deriver) {
+    // An old protocol must not be taken for this run's.
+    RemoveStaleProtocol(params);
+    Say(env, kMsgNoBankDirectory);
+    return 0;
+  }
+  ConversionContext ctx(*deriver);
+  RunBatch(ctx, params);
+  return 0;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args, ProgramEnvironment& env) {
+  ProgramState& st = env.state;
+  st = ProgramState{};
+  st.startDirectory = env.startDirectory.empty() ? CurrentDirectory() : env.startDirectory;
+
+  // The lock comes before anything else: a second start of any kind does nothing at all.
+  InstanceLock lock;
+  const std::string runtimeDir = env.runtimeDirectory.empty() ? RuntimeDirectory() : env.runtimeDirectory;
+  switch (lock.Acquire(runtimeDir)) {
+    case LockOutcome::kAcquired: break;
+    case LockOutcome::kHeldElsewhere: Say(env, kMsgAlreadyRunning); return 0;
+    case LockOutcome::kFailed: Say(env, kMsgNoLock); break;
+  }
+
+  st.editionNo = 0;
+  st.miniDatabase = true;
+  st.params = ParseBatchParams(args);
+
+  if (st.params.batchMode) return RunBatchMode(env);
+
+  st.markerName = MarkerNameFromPictures(st.startDirectory);
+  if (st.params.clientWindow != 0) {
+    if (env.runService) return env.runService(st);
+    Say(env, kMsgNoService);
+    return 0;
+  }
+  const std::string publicDir = env.publicDirectory.empty() ? PublicDirectory() : env.publicDirectory;
+  st.editionNo = SelectEdition(st.startDirectory, publicDir, st.markerName);
+  if (env.runWindow) return env.runWindow(st);
+  Say(env, kMsgNoWindow);
+  return 0;
+}
+
+}  // namespace tessaro

@@ -1,0 +1,16 @@
+#include "convert/conversion_context.hpp"
+
+#include "support/fields.hpp"
+
+namespace tessaro {
+
+std::string FieldFormat(const Schnitt& s) {
+  std::string fmt(2, '\0');
+  // Without a separator the whole line is one field; NUL never survives the valid-character
+  // filter, so it cannot end a field by accident.
+  fmt[0] = s.hasSeparator ? (s.separator == '\t' ? kTabSetting : s.separator) : '\0';
+  fmt[1] = s.hasDelimiter ? s.delimiter : kNoQualifierSetting;
+  return fmt;
+}
+
+}  // namespace tessaro

@@ -1,0 +1,110 @@
+// convert/conversion_context: the working state of one conversion run. Everything a run
+// used to keep in globals (the field buffer, the separator settings, the record count, the
+// home country, the derivation result of the current line) lives here, so that several runs
+// (and the workers of a parallel run) never share anything mutable.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "convert/deriver.hpp"
+#include "derive/derivation_result.hpp"
+#include "support/home_country.hpp"
+
+namespace tessaro {
+
+// Field numbers run from 1; the DK record uses 1 to 14, the free format up to 255.
+inline constexpr std::size_t kMaxFields = 255;
+
+// The fields of the line being converted. Clearing is cheap (only the fields used since the
+// last clear are emptied) and keeps the strings' storage, so a run allocates nothing per line
+// once it has warmed up.
+class FieldBuffer {
+ public:
+  // Field `n` (1..255); anything else addresses a scratch field that is always cleared.
+  std::string& operator[](std::size_t n) {
+    if (n == 0 || n > kMaxFields) {
+      fields_[0].clear();
+      return fields_[0];
+    }
+    if (n > used_) used_ = n;
+    return fields_[n];
+  }
+  const std::string& at(std::size_t n) const { return (n == 0 || n > kMaxFields) ? empty_ : fields_[n]; }
+  void Clear() {
+    for (std::size_t i = 0; i <= used_; ++i) fields_[i].clear();
+    used_ = 0;
+  }
+
+ private:
+  std::array<std::string, kMaxFields + 1> fields_{};
+  std::size_t used_ = 0;
+  std::string empty_;
+};
+
+// The separator part of a conversion: separator and delimiter of the delimited variants, and
+// the places and lengths of the free format. Places are field numbers (CSV) or 1-based
+// character positions (SDF); a BIC, IBAN or result code place of 0 means "do not write".
+struct Schnitt {
+  char separator = ';';     // TAB for the setting "T"
+  bool hasSeparator = true;
+  char delimiter = '"';     // quote character
+  bool hasDelimiter = true;
+  std::uint8_t bankPlace = 0;
+  std::uint8_t accountPlace = 0;
+  std::uint8_t bicPlace = 0;
+  std::uint8_t ibanPlace = 0;
+  std::uint8_t codePlace = 0;
+  std::uint8_t bankLength = 0;
+  std::uint8_t accountLength = 0;
+  std::uint8_t bicLength = 0;
+  std::uint8_t ibanLength = 0;
+  std::uint8_t codeLength = 0;
+  std::uint8_t fieldCount = 0;  // CSV: fields written per line
+};
+
+// The Schnitt of batch mode: semicolon and double quote.
+inline Schnitt BatchSchnitt() { return Schnitt{}; }
+// The two-character format setting that NextField reads: separator ("T" for TAB) and
+// qualifier ("K" for none).
+std::string FieldFormat(const Schnitt& s);
+
+// Hooks through which a window follows a run; both may be empty. They are called on the
+// thread that runs the conversion, once per line.
+struct RunHooks {
+  // Bytes of the input consumed so far and the input's size (0 when unknown).
+  std::function<void(std::uint64_t done, std::uint64_t total)> progress;
+  // True when the user asked to stop; the run ends before converting the next line.
+  std::function<bool()> cancelled;
+};
+
+// Why a run wrote less than it should have; the run's result says whether it counts.
+enum class RunError {
+  kNone,
+  kInputOpen,     // input missing, unreadable or a directory
+  kOutputCreate,  // output could not be created
+  kSameFile,      // output names the input file: refused, nothing written
+  kRead,          // a read error ended the input early
+  kWrite,         // a write error: the output is incomplete
+  kCancelled,
+  kNoThreads,     // the parallel run could not start its workers
+};
+
+struct ConversionContext {
+  explicit ConversionContext(Deriver& d) : deriver(&d) {}
+
+  Deriver* deriver;
+  CountryContext country;
+  FieldBuffer fields;
+  Schnitt schnitt;
+  std::uint64_t recordCount = 0;  // lines converted by the last run
+  RunError lastError = RunError::kNone;
+  std::string ergCode = "00";     // result code of the line just converted
+  DerivationResult derivation{};  // the derivation of the line just converted
+  std::string line;               // scratch: the line being converted
+  std::string rest;               // scratch: the part of the line not yet cut into fields
+};
+
+}  // namespace tessaro

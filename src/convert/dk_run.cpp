@@ -1,0 +1,83 @@
+#include "convert/dk_run.hpp"
+
+#include "convert/dk_record.hpp"
+#include "convert/text_util.hpp"
+#include "platform/paths.hpp"
+#include "support/files.hpp"
+
+namespace tessaro {
+
+bool ConvertDkLine(ConversionContext& ctx, int format, std::string_view line, std::string& out) {
+  AssignValidChars(ctx.line, line);
+  ctx.fields.Clear();
+  SplitDkRecord(ctx, format, ctx.line);
+  ConvertDkRecord(ctx);
+  ++ctx.recordCount;
+  const std::size_t before = out.size();
+  AppendDkRecord(ctx, format, out);
+  if (out.size() == before) return false;
+  out.append("\r\n");
+  return true;
+}
+
+bool ConvertDkStream(ConversionContext& ctx, int format, ByteSource& in, ByteSink& out, std::uint64_t total,
+                     const RunHooks* hooks) {
+  ctx.recordCount = 0;
+  ctx.lastError = RunError::kNone;
+  bool result = false;
+  LineReader reader(in);
+  BufferedWriter writer(out);
+  std::string raw;
+  for (;;) {
+    const LineStatus st = reader.Next(raw);
+    if (st == LineStatus::kEnd) break;
+    if (st == LineStatus::kError) {
+      ctx.lastError = RunError::kRead;
+      break;
+    }
+    if (IsBlank(raw)) continue;
+    if (hooks != nullptr) {
+      if (hooks->progress) hooks->progress(reader.consumed(), total);
+      if (hooks->cancelled && hooks->cancelled()) {
+        ctx.lastError = RunError::kCancelled;
+        break;
+      }
+    }
+    if (ConvertDkLine(ctx, format, raw, writer.buffer())) result = true;
+    writer.Commit();
+    if (writer.failed()) break;
+  }
+  if (!writer.Flush()) ctx.lastError = RunError::kWrite;
+  if (ctx.lastError == RunError::kCancelled || ctx.lastError == RunError::kWrite) result = false;
+  return result;
+}
+
+bool ConvertDkFile(ConversionContext& ctx, const RunHooks* hooks, int format, const std::string& inputPath,
+                   const std::string& outputPath) {
+  ctx.recordCount = 0;
+  ctx.lastError = RunError::kNone;
+  if (hooks == nullptr) ctx.schnitt = BatchSchnitt();
+  // Creating the output would empty the request file before it is read.
+  if (SameFile(inputPath, outputPath)) {
+    ctx.lastError = RunError::kSameFile;
+    return false;
+  }
+  FdSource in = FdSource::OpenFile(inputPath);
+  if (!in.ok()) {
+    ctx.lastError = RunError::kInputOpen;
+    return false;
+  }
+  FdSink out = FdSink::CreateFile(outputPath);
+  if (!out.ok()) {
+    ctx.lastError = RunError::kOutputCreate;
+    return false;
+  }
+  bool result = ConvertDkStream(ctx, format, in, out, FileSizeOf(inputPath), hooks);
+  if (!out.Close()) {
+    ctx.lastError = RunError::kWrite;
+    result = false;
+  }
+  return result;
+}
+
+}  // namespace tessaro

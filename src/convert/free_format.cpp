@@ -1,0 +1,178 @@
+#include "convert/free_format.hpp"
+
+#include "convert/dk_record.hpp"
+#include "convert/erg_code.hpp"
+#include "convert/text_util.hpp"
+#include "platform/paths.hpp"
+#include "support/digits.hpp"
+#include "support/fields.hpp"
+#include "support/files.hpp"
+#include "support/text.hpp"
+
+namespace tessaro {
+
+namespace {
+
+constexpr std::size_t kFreeCodeFieldLimit = 80;
+
+struct FreeResult {
+  std::string bic;
+  std::string_view iban;
+  std::string_view code;
+};
+
+// Derives for bank code and account and applies the conversions' result code rules: after a
+// stopping code BIC and IBAN stay empty.
+FreeResult Derive(ConversionContext& ctx, const std::string& bankCode, const std::string& account) {
+  ClearResult(ctx.derivation);
+  ctx.deriver->Derive(ctx.country, bankCode, account, ctx.derivation);
+  const ErgOutcome erg = ErgCodeFromStatus(ctx.derivation.status());
+  ctx.ergCode.assign(erg.code);
+  FreeResult r;
+  r.code = erg.code;
+  if (!erg.stop) {
+    r.bic = TrimStr(ctx.derivation.Bic.view());
+    r.iban = TrimView(ctx.derivation.Iban.view());
+  }
+  return r;
+}
+
+}  // namespace
+
+int FillTextFeld(ConversionContext& ctx, std::string_view line) {
+  const std::string fmt = FieldFormat(ctx.schnitt);
+  ctx.rest.assign(line);
+  int count = 0;
+  while (count < static_cast<int>(kMaxFields) && !IsBlank(ctx.rest)) {
+    ++count;
+    ctx.fields[static_cast<std::size_t>(count)] = NextField(fmt, ctx.rest, true);
+  }
+  return count;
+}
+
+int ConvertFreeRecord(ConversionContext& ctx) {
+  const Schnitt& s = ctx.schnitt;
+  FieldBuffer& f = ctx.fields;
+  const std::string bankCode = CutLeadingZeros(Cut(f.at(s.bankPlace), kFreeCodeFieldLimit));
+  std::string account = TrimStr(Cut(f.at(s.accountPlace), kFreeCodeFieldLimit));
+  SetHomeCountryByBankCode(ctx.country, bankCode);
+  account = ctx.country.homeCountry == kHomeAustria ? AccountTo11(account) : AccountTo10(account);
+
+  const FreeResult r = Derive(ctx, bankCode, account);
+  if (s.bicPlace != 0) f[s.bicPlace].assign(r.bic);
+  if (s.ibanPlace != 0) f[s.ibanPlace].assign(r.iban);
+  if (s.codePlace != 0) f[s.codePlace].assign(r.code);
+  return s.fieldCount;
+}
+
+void AppendFreeCsvLine(const ConversionContext& ctx, int count, std::string& out) {
+  const Schnitt& s = ctx.schnitt;
+  for (int n = 1; n <= count; ++n) {
+    if (n > 1 && s.hasSeparator) out.push_back(s.separator);
+    if (s.hasDelimiter) out.push_back(s.delimiter);
+    out.append(ctx.fields.at(static_cast<std::size_t>(n)));
+    if (s.hasDelimiter) out.push_back(s.delimiter);
+  }
+}
+
+std::string MakeSDFBICIBAN(ConversionContext& ctx, std::string_view line) {
+  const Schnitt& s = ctx.schnitt;
+  std::string bankField = TrimStr(Mid(line, s.bankPlace, s.bankLength));
+  bankField.resize(s.bankLength, ' ');
+  const std::string bankCode = CutLeadingZeros(bankField);
+  const std::string account = TrimStr(Mid(line, s.accountPlace, s.accountLength));
+  ctx.country.homeCountry = kHomeGermany;
+  const FreeResult r = Derive(ctx, bankCode, AccountTo10(account));
+
+  struct Area {
+    std::uint8_t place;
+    std::uint8_t length;
+    std::string_view text;
+  };
+  const Area areas[] = {{s.bicPlace, s.bicLength, r.bic}, {s.ibanPlace, s.ibanLength, r.iban}, {s.codePlace, s.codeLength, r.code}};
+
+  std::string out(line);
+  std::size_t width = out.size();
+  for (const Area& a : areas)
+    if (a.place != 0) width = std::max<std::size_t>(width, std::size_t{a.place} + a.length - 1);
+  out.resize(width, ' ');
+  // In this order, so that a later area overwrites an earlier one where they overlap.
+  for (const Area& a : areas) {
+    if (a.place == 0 || a.length == 0) continue;
+    const std::size_t keep = std::min<std::size_t>(a.text.size(), a.length);
+    char* at = out.data() + (a.place - 1);
+    std::copy_n(a.text.data(), keep, at);
+    std::fill_n(at + keep, a.length - keep, ' ');
+  }
+  return out;
+}
+
+bool DoConvertStream(ConversionContext& ctx, int format, ByteSource& in, ByteSink& out, std::uint64_t total,
+                     const RunHooks* hooks) {
+  ctx.recordCount = 0;
+  ctx.lastError = RunError::kNone;
+  bool result = false;
+  LineReader reader(in);
+  BufferedWriter writer(out);
+  std::string raw;
+  for (;;) {
+    const LineStatus st = reader.Next(raw);
+    if (st == LineStatus::kEnd) break;
+    if (st == LineStatus::kError) {
+      ctx.lastError = RunError::kRead;
+      break;
+    }
+    if (IsBlank(raw)) continue;
+    if (hooks != nullptr && hooks->progress) hooks->progress(reader.consumed(), total);
+    AssignValidChars(ctx.line, raw);
+    if (hooks != nullptr && hooks->cancelled && hooks->cancelled()) {
+      ctx.lastError = RunError::kCancelled;
+      break;
+    }
+    ctx.fields.Clear();
+    ++ctx.recordCount;
+    std::string& buf = writer.buffer();
+    const std::size_t before = buf.size();
+    if (format == kFormatCsv) {
+      FillTextFeld(ctx, ctx.line);
+      AppendFreeCsvLine(ctx, ConvertFreeRecord(ctx), buf);
+    } else {
+      buf.append(MakeSDFBICIBAN(ctx, ctx.line));
+    }
+    if (buf.size() != before) buf.append("\r\n");
+    result = true;
+    writer.Commit();
+    if (writer.failed()) break;
+  }
+  if (!writer.Flush()) ctx.lastError = RunError::kWrite;
+  if (ctx.lastError == RunError::kCancelled || ctx.lastError == RunError::kWrite) result = false;
+  return result;
+}
+
+bool DoConvert(ConversionContext& ctx, int format, const std::string& inputPath, const std::string& outputPath,
+               const RunHooks* hooks) {
+  ctx.recordCount = 0;
+  ctx.lastError = RunError::kNone;
+  if (SameFile(inputPath, outputPath)) {
+    ctx.lastError = RunError::kSameFile;
+    return false;
+  }
+  FdSource in = FdSource::OpenFile(inputPath);
+  if (!in.ok()) {
+    ctx.lastError = RunError::kInputOpen;
+    return false;
+  }
+  FdSink out = FdSink::CreateFile(outputPath);
+  if (!out.ok()) {
+    ctx.lastError = RunError::kOutputCreate;
+    return false;
+  }
+  bool result = DoConvertStream(ctx, format, in, out, FileSizeOf(inputPath), hooks);
+  if (!out.Close()) {
+    ctx.lastError = RunError::kWrite;
+    result = false;
+  }
+  return result;
+}
+
+}  // namespace tessaro

@@ -1,0 +1,208 @@
+#include "convert/parallel_dk.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "convert/dk_run.hpp"
+#include "convert/text_util.hpp"
+
+namespace tessaro {
+
+namespace {
+
+struct Chunk {
+  std::uint64_t seq = 0;
+  std::string input;                 // the lines, back to back
+  std::vector<std::size_t> ends;     // end offset of each line in `input`
+  std::uint64_t consumedAfter = 0;   // input bytes consumed once this chunk was read
+  std::string output;
+  std::uint64_t records = 0;
+  bool wrote = false;
+};
+
+struct Shared {
+  std::mutex m;
+  std::condition_variable readerCv;  // room for another chunk
+  std::condition_variable workerCv;  // a chunk to convert, or the end
+  std::condition_variable writerCv;  // a converted chunk, or the end
+  std::deque<std::unique_ptr<Chunk>> todo;
+  std::map<std::uint64_t, std::unique_ptr<Chunk>> done;
+  std::size_t inFlight = 0;
+  std::uint64_t produced = 0;        // chunks handed out by the reader
+  bool readerFinished = false;
+  bool stop = false;
+  bool readError = false;
+};
+
+void ReaderLoop(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::size_t limit) {
+  LineReader reader(in);
+  std::string line;
+  auto chunk = std::make_unique<Chunk>();
+  auto handOut = [&](std::unique_ptr<Chunk> c) {
+    std::unique_lock lock(sh.m);
+    sh.readerCv.wait(lock, [&] { return sh.stop || sh.inFlight < limit; });
+    if (sh.stop) return false;
+    c->seq = sh.produced++;
+    ++sh.inFlight;
+    sh.todo.push_back(std::move(c));
+    sh.workerCv.notify_one();
+    return true;
+  };
+  bool error = false;
+  bool stopped = false;
+  for (;;) {
+    const LineStatus st = reader.Next(line);
+    if (st == LineStatus::kError) error = true;
+    if (st != LineStatus::kLine) break;
+    if (IsBlank(line)) continue;
+    chunk->input.append(line);
+    chunk->ends.push_back(chunk->input.size());
+    if (chunk->ends.size() >= opt.chunkLines || chunk->input.size() >= opt.chunkBytes) {
+      chunk->consumedAfter = reader.consumed();
+      if (!handOut(std::move(chunk))) {
+        stopped = true;
+        break;
+      }
+      chunk = std::make_unique<Chunk>();
+    }
+  }
+  if (!stopped && !chunk->ends.empty()) {
+    chunk->consumedAfter = reader.consumed();
+    handOut(std::move(chunk));
+  }
+  std::lock_guard lock(sh.m);
+  sh.readError = error;
+  sh.readerFinished = true;
+  sh.workerCv.notify_all();
+  sh.writerCv.notify_all();
+}
+
+void WorkerLoop(Shared& sh, Deriver& deriver, int format, const Schnitt& schnitt) {
+  ConversionContext ctx(deriver);
+  ctx.schnitt = schnitt;
+  for (;;) {
+    std::unique_ptr<Chunk> c;
+    {
+      std::unique_lock lock(sh.m);
+      sh.workerCv.wait(lock, [&] { return sh.stop || !sh.todo.empty() || sh.readerFinished; });
+      if (sh.stop || sh.todo.empty()) return;
+      c = std::move(sh.todo.front());
+      sh.todo.pop_front();
+    }
+    ctx.recordCount = 0;
+    std::size_t begin = 0;
+    for (const std::size_t end : c->ends) {
+      if (ConvertDkLine(ctx, format, std::string_view(c->input).substr(begin, end - begin), c->output)) c->wrote = true;
+      begin = end;
+    }
+    c->records = ctx.recordCount;
+    std::string().swap(c->input);
+    std::lock_guard lock(sh.m);
+    sh.done.emplace(c->seq, std::move(c));
+    sh.writerCv.notify_one();
+  }
+}
+
+}  // namespace
+
+ParallelOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, int format, const Schnitt& schnitt,
+                                  const DeriverFactory& makeDeriver, const ParallelOptions& options,
+                                  std::uint64_t total, const RunHooks* hooks) {
+  ParallelOutcome outcome;
+  if (options.threads <= 1) {
+    std::unique_ptr<Deriver> d = makeDeriver ? makeDeriver() : nullptr;
+    if (!d) {
+      outcome.error = RunError::kNoThreads;
+      return outcome;
+    }
+    ConversionContext ctx(*d);
+    ctx.schnitt = schnitt;
+    outcome.result = ConvertDkStream(ctx, format, in, out, total, hooks);
+    outcome.records = ctx.recordCount;
+    outcome.error = ctx.lastError;
+    return outcome;
+  }
+
+  const auto workers = static_cast<std::size_t>(std::min(options.threads, kMaxParallelWorkers));
+  std::vector<std::unique_ptr<Deriver>> derivers;
+  for (std::size_t i = 0; i < workers; ++i) {
+    derivers.push_back(makeDeriver ? makeDeriver() : nullptr);
+    if (!derivers.back()) {
+      outcome.error = RunError::kNoThreads;
+      return outcome;
+    }
+  }
+  ParallelOptions opt = options;
+  if (opt.chunkLines == 0) opt.chunkLines = 1;
+  const std::size_t limit = opt.chunksInFlight != 0 ? opt.chunksInFlight : 2 * workers + 2;
+
+  Shared sh;
+  std::vector<std::thread> threads;
+  bool started = true;
+  try {
+    threads.emplace_back(ReaderLoop, std::ref(sh), std::ref(in), std::cref(opt), limit);
+    for (std::size_t i = 0; i < workers; ++i)
+      threads.emplace_back(WorkerLoop, std::ref(sh), std::ref(*derivers[i]), format, std::cref(schnitt));
+  } catch (...) {
+    started = false;
+  }
+
+  std::uint64_t next = 0;
+  bool cancelled = false;
+  bool writeFailed = false;
+  while (started) {
+    std::unique_ptr<Chunk> c;
+    {
+      std::unique_lock lock(sh.m);
+      sh.writerCv.wait(lock, [&] { return sh.done.count(next) != 0 || (sh.readerFinished && next == sh.produced); });
+      auto it = sh.done.find(next);
+      if (it == sh.done.end()) break;  // everything read has been written
+      c = std::move(it->second);
+      sh.done.erase(it);
+    }
+    if (hooks != nullptr && hooks->cancelled && hooks->cancelled()) {
+      cancelled = true;
+      break;
+    }
+    if (!out.Write(c->output.data(), c->output.size())) {
+      writeFailed = true;
+      break;
+    }
+    outcome.records += c->records;
+    outcome.result = outcome.result || c->wrote;
+    ++next;
+    if (hooks != nullptr && hooks->progress) hooks->progress(c->consumedAfter, total);
+    std::lock_guard lock(sh.m);
+    --sh.inFlight;
+    sh.readerCv.notify_one();
+  }
+
+  {
+    std::lock_guard lock(sh.m);
+    sh.stop = true;
+    sh.readerCv.notify_all();
+    sh.workerCv.notify_all();
+  }
+  for (std::thread& t : threads) t.join();
+
+  if (!started) {
+    outcome.error = RunError::kNoThreads;
+    outcome.result = false;
+  } else if (writeFailed) {
+    outcome.error = RunError::kWrite;
+    outcome.result = false;
+  } else if (cancelled) {
+    outcome.error = RunError::kCancelled;
+    outcome.result = false;
+  } else if (sh.readError) {
+    outcome.error = RunError::kRead;
+  }
+  return outcome;
+}
+
+}  // namespace tessaro

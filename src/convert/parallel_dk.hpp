@@ -1,0 +1,46 @@
+// convert/parallel_dk: the DK conversion of large request files on several threads. The
+// input is read in chunks of lines, the chunks are converted by workers that each own a
+// context and a deriver, and the results are written in the original order, so the output is
+// byte for byte that of the single-threaded run. Only a bounded number of chunks exists at any
+// time, so memory stays small whatever the size of the input; sources and sinks may be pipes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "convert/conversion_context.hpp"
+#include "convert/line_io.hpp"
+
+namespace tessaro {
+
+using DeriverFactory = std::function<std::unique_ptr<Deriver>()>;
+
+// More workers than this gain nothing and would only raise the memory bound.
+inline constexpr int kMaxParallelWorkers = 16;
+
+// Memory stays below about chunksInFlight x (chunkBytes + the chunk's result lines) plus one
+// longest line per worker: with the defaults and typical request lines a few MiB for two
+// workers and at most some 30 MiB for sixteen.
+struct ParallelOptions {
+  int threads = 2;                       // workers (at most 16); 1 or less runs on the calling thread
+  std::size_t chunkLines = 4096;         // a chunk ends after this many lines ...
+  std::size_t chunkBytes = 256 * 1024;   // ... or this many input bytes
+  std::size_t chunksInFlight = 0;        // read but not yet written; 0 = twice the workers + 2
+};
+
+struct ParallelOutcome {
+  bool result = false;  // as the single-threaded run: a line written, not cancelled, no write error
+  std::uint64_t records = 0;
+  RunError error = RunError::kNone;
+};
+
+// Converts the request lines of `in` into `out` with the given format and Schnitt. Hooks are
+// called on the calling thread: progress after each written chunk (input bytes consumed by the
+// written lines, and `total`), cancel before each chunk is written; a cancelled run keeps the
+// chunks written so far.
+ParallelOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, int format, const Schnitt& schnitt,
+                                  const DeriverFactory& makeDeriver, const ParallelOptions& options,
+                                  std::uint64_t total, const RunHooks* hooks);
+
+}  // namespace tessaro

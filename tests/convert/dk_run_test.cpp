@@ -1,0 +1,114 @@
+#include "convert/dk_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include "convert/dk_record.hpp"
+#include "convert_test_support.hpp"
+
+namespace tessaro {
+namespace {
+
+using testing::Canned;
+using testing::CrLfLines;
+using testing::Exists;
+using testing::FakeDeriver;
+using testing::ReadFile;
+using testing::TempDir;
+
+class DkRunTest : public ::testing::Test {
+ protected:
+  DkRunTest() : ctx(deriver) { deriver.byBank["12345678"] = Canned{0, "TESTDEFFXXX", "DE02123456781234567890"}; }
+  FakeDeriver deriver;
+  ConversionContext ctx;
+  TempDir dir;
+};
+
+const std::string kGood = ";;\"TESTDEFFXXX\";\"DE02123456781234567890\";;00";
+
+TEST_F(DkRunTest, EveryNonEmptyLineOfABadFileYieldsOneResultLine) {
+  const std::string request = std::string("\xEF\xBB\xBF") + "DE;a;b;c;d;12345678;1234567890\r\n" +  // byte order mark
+                              "\r\n" +                                                          // empty: skipped
+                              std::string("DE;a\0b;c;d;e;12345678;1\n", 24) +                   // NUL byte, LF end
+                              "   \t \r\n" +                                                    // blank: skipped
+                              "DE;\x01\x02;c;d;e;1234X678;12AB\r\n" +                           // invalid bytes, letters
+                              "DE;" + std::string(2000, 'z') + ";c;d;e;12345678;1\n" +          // very long field
+                              "\x01\x02\x03\r\n" +                                              // nothing valid
+                              "DE;a;b;c;d;12345678;99";                                         // no line end
+  const std::string in = dir.Write("hin.txt", request);
+  const std::string out = dir.File("rueck.txt");
+  ctx.schnitt.separator = ',';  // batch mode replaces whatever the context held
+
+  EXPECT_TRUE(ConvertDkFile(ctx, nullptr, kFormatCsv, in, out));
+  EXPECT_EQ(ctx.recordCount, 6u);
+  EXPECT_EQ(ctx.lastError, RunError::kNone);
+  const std::vector<std::string> expected = {
+      "\"DE\";\"a\";\"b\";\"c\";\"d\";12345678;1234567890" + kGood,
+      "\"DE\";\"ab\";\"c\";\"d\";\"e\";12345678;1" + kGood,
+      "\"DE\";;\"c\";\"d\";\"e\";1234X678;12AB;;;;;10",
+      "\"DE\";\"" + std::string(80, 'z') + "\";\"c\";\"d\";\"e\";12345678;1" + kGood,
+      ";;;;;;;;;;;10",
+      "\"DE\";\"a\";\"b\";\"c\";\"d\";12345678;99" + kGood,
+  };
+  EXPECT_EQ(CrLfLines(ReadFile(out)), expected);
+}
+
+TEST_F(DkRunTest, FixedLengthLinesOfAnyLengthGive145Characters) {
+  const std::string in = dir.Write("hin.txt", std::string("DE\0\0", 4) + "\n" + std::string(400, 'x') + "\r\nDE");
+  const std::string out = dir.File("rueck.txt");
+  EXPECT_TRUE(ConvertDkFile(ctx, nullptr, kFormatSdf, in, out));
+  const auto lines = CrLfLines(ReadFile(out));
+  ASSERT_EQ(lines.size(), 3u);
+  for (const std::string& l : lines) {
+    EXPECT_EQ(l.size(), 145u);
+    EXPECT_EQ(l.substr(143), "10");
+  }
+  EXPECT_EQ(lines[1].substr(0, 101), std::string(101, 'x'));  // fields 1 to 9 carried from the line
+}
+
+TEST_F(DkRunTest, CancelStopsBeforeTheNextLineAndKeepsWhatWasWritten) {
+  const std::string line = "DE;a;b;c;d;12345678;1\r\n";
+  const std::string in = dir.Write("hin.txt", line + line + "\r\n" + line + line);
+  const std::string out = dir.File("rueck.txt");
+  std::vector<std::uint64_t> done;
+  std::vector<std::uint64_t> totals;
+  RunHooks hooks;
+  hooks.progress = [&](std::uint64_t d, std::uint64_t t) {
+    done.push_back(d);
+    totals.push_back(t);
+  };
+  hooks.cancelled = [&] { return done.size() == 3; };
+
+  EXPECT_FALSE(ConvertDkFile(ctx, &hooks, kFormatCsv, in, out));
+  EXPECT_EQ(ctx.lastError, RunError::kCancelled);
+  EXPECT_EQ(ctx.recordCount, 2u);
+  EXPECT_EQ(CrLfLines(ReadFile(out)).size(), 2u);
+  // bytes consumed up to each non-empty line, against the file's size
+  EXPECT_EQ(done, (std::vector<std::uint64_t>{23, 46, 71}));
+  EXPECT_EQ(totals, (std::vector<std::uint64_t>(3, 4 * 23 + 2)));
+}
+
+TEST_F(DkRunTest, FilesThatCannotBeUsedConvertNothing) {
+  const std::string request = "DE;a;b;c;d;12345678;1\r\n";
+  const std::string in = dir.Write("hin.txt", request);
+
+  // the output naming the input (also spelled differently) would empty the request file
+  EXPECT_FALSE(ConvertDkFile(ctx, nullptr, kFormatCsv, in, dir.path() + "/./hin.txt"));
+  EXPECT_EQ(ctx.lastError, RunError::kSameFile);
+  EXPECT_EQ(ReadFile(in), request);
+
+  EXPECT_FALSE(ConvertDkFile(ctx, nullptr, kFormatCsv, dir.path(), dir.File("out1.txt")));
+  EXPECT_EQ(ctx.lastError, RunError::kInputOpen);
+  EXPECT_FALSE(Exists(dir.File("out1.txt")));
+
+  EXPECT_FALSE(ConvertDkFile(ctx, nullptr, kFormatCsv, in, dir.File("missing/out.txt")));
+  EXPECT_EQ(ctx.lastError, RunError::kOutputCreate);
+
+  // only blank lines: an empty result and no success
+  const std::string blank = dir.Write("blank.txt", "\r\n  \r\n\t\n");
+  EXPECT_FALSE(ConvertDkFile(ctx, nullptr, kFormatCsv, blank, dir.File("out2.txt")));
+  EXPECT_EQ(ctx.recordCount, 0u);
+  EXPECT_EQ(ReadFile(dir.File("out2.txt")), "");
+}
+
+}  // namespace
+}  // namespace tessaro

@@ -1,0 +1,127 @@
+#include "convert/parallel_dk.hpp"
+
+#include <gtest/gtest.h>
+
+#include "convert/dk_record.hpp"
+#include "convert/dk_run.hpp"
+#include "derive/derivation_result.hpp"
+
+namespace tessaro {
+namespace {
+
+// Answers by the last digit of the bank code, so that a generated file meets every kind of
+// outcome: results, stops and missing BICs.
+class DigitDeriver : public Deriver {
+ public:
+  void Derive(const CountryContext&, std::string_view bank, std::string_view account, DerivationResult& out) override {
+    ClearResult(out);
+    static constexpr std::uint64_t kStatus[10] = {0,          kAccountInvalid, kBicMissing,   kBankUnknown | kBicMissing,
+                                                  kNoIban,    kSuccessorUsed,  kAccountShifted, kAccountAmbiguous,
+                                                  kBankDeletedMark, kAccountChanged};
+    const int digit = bank.empty() ? 3 : (bank.back() >= '0' && bank.back() <= '9' ? bank.back() - '0' : 3);
+    out.Status.set(kStatus[digit]);
+    if (digit != 2) out.Bic.assign(digit == 5 ? "SUCCDEFF" : "TESTDEFFXXX");
+    out.Iban.assign("DE00" + std::string(bank) + std::string(account));
+  }
+};
+
+// A request file with many kinds of lines; deterministic.
+std::string GenerateRequest(std::size_t lines) {
+  std::string text;
+  std::uint32_t x = 12345;
+  auto next = [&x] { return x = x * 1103515245u + 12345u, (x >> 8) & 0xFFFFFF; };
+  for (std::size_t i = 0; i < lines; ++i) {
+    const std::uint32_t r = next();
+    switch (r % 16) {
+      case 0: text += "\r\n"; break;                   // empty
+      case 1: text += "  \t\n"; break;                 // blank
+      case 2: text += "DE;" + std::string(r % 700, 'w') + ";x;y;z;1000000" + std::to_string(r % 10) + ";1\n"; break;
+      case 3: text += std::string("DE;a\0\x01;\xE4\xFF;c;d;1234567", 20) + std::to_string(r % 10) + ";99\r\n"; break;
+      default:
+        text += "\"DE\";\"" + std::to_string(i) + "\";\"Name " + std::to_string(r) + "\";\"\";\"\";" +
+                std::to_string(10000000 + r % 90000000) + ";" + std::to_string(next()) + (r % 3 ? "\r\n" : "\n");
+    }
+  }
+  text += "DE;last;line;without;end;12345670;1";
+  return text;
+}
+
+struct ParallelRun {
+  std::string out;
+  ParallelOutcome outcome;
+};
+
+ParallelRun Parallel(const std::string& in, int format, int threads, const RunHooks* hooks = nullptr) {
+  StringSource src(in);
+  StringSink sink;
+  ParallelOptions opt;
+  opt.threads = threads;
+  opt.chunkLines = 97;
+  opt.chunkBytes = 4096;
+  opt.chunksInFlight = 3;
+  const ParallelOutcome o = ConvertDkParallel(src, sink, format, BatchSchnitt(),
+                                              [] { return std::make_unique<DigitDeriver>(); }, opt, in.size(), hooks);
+  return {sink.text, o};
+}
+
+TEST(ConvertDkParallel, SameBytesAsTheSingleThreadedRun) {
+  const std::string request = GenerateRequest(20000);
+  for (int format : {kFormatCsv, kFormatSdf}) {
+    DigitDeriver d;
+    ConversionContext ctx(d);
+    StringSource src(request);
+    StringSink single;
+    ASSERT_TRUE(ConvertDkStream(ctx, format, src, single, 0, nullptr));
+    ASSERT_GT(ctx.recordCount, 17000u);
+    for (int threads : {2, 3, 4}) {
+      const ParallelRun r = Parallel(request, format, threads);
+      EXPECT_TRUE(r.out == single.text) << "format " << format << ", " << threads << " threads";
+      EXPECT_EQ(r.outcome.records, ctx.recordCount);
+      EXPECT_TRUE(r.outcome.result);
+      EXPECT_EQ(r.outcome.error, RunError::kNone);
+    }
+  }
+}
+
+TEST(ConvertDkParallel, CancelKeepsTheChunksWrittenAndProgressRises) {
+  const std::string request = GenerateRequest(5000);
+  const ParallelRun full = Parallel(request, kFormatCsv, 2);
+  std::vector<std::uint64_t> progress;
+  RunHooks hooks;
+  hooks.progress = [&](std::uint64_t done, std::uint64_t) { progress.push_back(done); };
+  hooks.cancelled = [&] { return progress.size() == 3; };
+  const ParallelRun cut = Parallel(request, kFormatCsv, 2, &hooks);
+  EXPECT_FALSE(cut.outcome.result);
+  EXPECT_EQ(cut.outcome.error, RunError::kCancelled);
+  ASSERT_FALSE(cut.out.empty());
+  EXPECT_EQ(full.out.compare(0, cut.out.size(), cut.out), 0);  // a prefix of the full result
+  EXPECT_EQ(cut.out.substr(cut.out.size() - 2), "\r\n");
+  std::size_t written = 0;
+  for (std::size_t p = cut.out.find("\r\n"); p != std::string::npos; p = cut.out.find("\r\n", p + 2)) ++written;
+  EXPECT_EQ(cut.outcome.records, written);
+  EXPECT_LT(written, full.outcome.records);
+  ASSERT_EQ(progress.size(), 3u);
+  EXPECT_LT(progress[0], progress[1]);
+  EXPECT_LT(progress[1], progress[2]);
+}
+
+class FailingSink : public ByteSink {
+ public:
+  bool Write(const char*, std::size_t) override { return false; }
+};
+
+TEST(ConvertDkParallel, WriteErrorEndsTheRun) {
+  const std::string request = GenerateRequest(3000);
+  StringSource src(request);
+  FailingSink sink;
+  ParallelOptions opt;
+  opt.threads = 2;
+  opt.chunkLines = 50;
+  const ParallelOutcome o = ConvertDkParallel(src, sink, kFormatCsv, BatchSchnitt(),
+                                              [] { return std::make_unique<DigitDeriver>(); }, opt, 0, nullptr);
+  EXPECT_FALSE(o.result);
+  EXPECT_EQ(o.error, RunError::kWrite);
+}
+
+}  // namespace
+}  // namespace tessaro
