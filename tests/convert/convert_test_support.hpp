@@ -1,5 +1,5 @@
-// Test helpers of the conversion tests: a deriver with canned results per bank code and a
-// temporary directory.
+// Test helpers of the conversion tests: a deriver with canned results per bank code and CR LF
+// line splitting.
 #pragma once
 
 #include <unistd.h>
@@ -14,6 +14,7 @@
 
 #include "convert/deriver.hpp"
 #include "derive/derivation_result.hpp"
+#include "testing/process.hpp"
 
 namespace tessaro::testing {
 
@@ -50,39 +51,6 @@ class FakeDeriver : public Deriver {
     out.Iban.assign(it->second.iban);
   }
 };
-
-// A fresh directory below the system's temporary directory, removed with its contents.
-class TempDir {
- public:
-  TempDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "tessaro-test-XXXXXX").string();
-    path_ = ::mkdtemp(templ.data()) != nullptr ? templ : std::string();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string p = File(name);
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
-  }
-
- private:
-  std::string path_;
-};
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 

@@ -55,10 +55,11 @@ void WriteFile(const std::string& path, const std::string& content) {
 }
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const std::string& input,
-                         const std::vector<std::string>& env) {
+                         const std::vector<std::string>& env, const std::string& cwd) {
   TempDir io;
   WriteFile(io.file("in"), input);
   std::string cmd;
+  if (!cwd.empty()) cmd += "cd " + ShellQuote(cwd) + " && ";
   for (const auto& e : env) cmd += e + " ";
   cmd += ShellQuote(program);
   for (const auto& a : args) cmd += " " + ShellQuote(a);

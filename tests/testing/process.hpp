@@ -15,8 +15,13 @@ struct ProcessResult {
 };
 
 // `args` are quoted for the shell; `env` entries ("NAME=value") are put in front.
+// With `cwd` the command runs in that directory.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input = "", const std::vector<std::string>& env = {});
+                         const std::string& input = "", const std::vector<std::string>& env = {},
+                         const std::string& cwd = "");
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
 
 // A fresh temporary directory, removed when the object goes out of scope.
 class TempDir {
@@ -28,6 +33,12 @@ class TempDir {
   const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
   std::string operator/(const std::string& name) const { return file(name); }
+  std::string File(const std::string& name) const { return file(name); }
+  // Writes `bytes` into the named file of the directory and returns its path.
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    WriteFile(file(name), bytes);
+    return file(name);
+  }
 
  private:
   std::string path_;

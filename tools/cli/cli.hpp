@@ -62,5 +62,7 @@ int CmdCheckAccount(const Args& args, Output& out);
 int CmdBank(const Args& args, Output& out);
 int CmdCountries(const Args& args, Output& out);
 int CmdDerive(const Args& args, Output& out);
+int CmdConvertDk(const Args& args, Output& out);
+int CmdConvertFree(const Args& args, Output& out);
 
 }  // namespace tessaro::cli

@@ -1,0 +1,114 @@
+// The program as a separate process: batch conversions, the single instance, the protocol.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/instance_lock.hpp"
+#include "testing/examples.hpp"
+#include "testing/process.hpp"
+
+namespace tessaro {
+namespace {
+
+using testing::kExample;
+using testing::kExpectedResult;
+using testing::ReadFile;
+using testing::RunProcess;
+using testing::TempDir;
+using testing::WriteFile;
+
+// A working directory with the sample bank data, as the program expects it.
+struct WorkDir {
+  TempDir dir;
+  TempDir runtime;
+  WorkDir() {
+    for (const char* name : {"BLZ.DAT", "BLZ.IDX", "Sepa_Mini.dat", "Sepa_Mini.idx"})
+      std::filesystem::copy_file(std::string(TESSARO_SAMPLE_DATA) + "/" + name, dir / name);
+  }
+  testing::ProcessResult Run(const std::vector<std::string>& args) const {
+    return RunProcess(TESSARO_PROGRAM, args, "", {"XDG_RUNTIME_DIR=" + runtime.path()}, dir.path());
+  }
+};
+
+
+TEST(BatchProcess, ConvertsTheExampleRequestFile) {
+  WorkDir w;
+  const auto r = w.Run({"FILE_IN=" + kExample, "FILE_OUT=" + (w.dir / "out.csv")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFile(w.dir / "out.csv"), kExpectedResult);
+  EXPECT_FALSE(std::filesystem::exists(w.dir / "TS_Protokoll.txt"));
+}
+
+TEST(BatchProcess, KeywordsInAnyCaseAndQuoted) {
+  WorkDir w;
+  const auto r = w.Run({"\"file_in=" + kExample + "\"", "File_Out=\"" + (w.dir / "Out.CSV") + "\""});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ReadFile(w.dir / "Out.CSV"), kExpectedResult);
+}
+
+TEST(BatchProcess, MissingInputLeavesAnEmptyOutputAndNoConversion) {
+  WorkDir w;
+  const auto r = w.Run({"FILE_IN=" + (w.dir / "missing.csv"), "FILE_OUT=" + (w.dir / "out.csv")});
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_TRUE(std::filesystem::exists(w.dir / "out.csv"));
+  EXPECT_EQ(std::filesystem::file_size(w.dir / "out.csv"), 0u);
+}
+
+TEST(BatchProcess, ASecondInstanceConvertsNothing) {
+  WorkDir w;
+  InstanceLock held;
+  ASSERT_EQ(held.Acquire(w.runtime.path() + "/tessaro"), LockOutcome::kAcquired);
+  const auto r = w.Run({"FILE_IN=" + kExample, "FILE_OUT=" + (w.dir / "out.csv")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.err.find("another instance"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(w.dir / "out.csv"));
+  held.Release();
+  EXPECT_EQ(w.Run({"FILE_IN=" + kExample, "FILE_OUT=" + (w.dir / "out.csv")}).exitCode, 0);
+  EXPECT_EQ(ReadFile(w.dir / "out.csv"), kExpectedResult);
+}
+
+TEST(BatchProcess, WithoutBankDataNothingIsConvertedAndItSaysSo) {
+  TempDir empty, runtime;
+  const auto r = RunProcess(TESSARO_PROGRAM, {"FILE_IN=" + kExample, "FILE_OUT=" + (empty / "out.csv")}, "",
+                            {"XDG_RUNTIME_DIR=" + runtime.path()}, empty.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.err.find("bank directory"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(empty / "out.csv"), "");
+}
+
+TEST(BatchProcess, ProtocolForABadRequestFileAndNoStaleProtocol) {
+  WorkDir w;
+  // The third non-empty line has an invalid bank code; two empty lines are not counted.
+  WriteFile(w.dir / "hin.csv",
+            "\"DE\";\"1\";\"a\";\"b\";\"c\";20050550;1234567897\r\n\r\n  \r\n"
+            "\"DE\";\"2\";\"a\";\"b\";\"c\";50010517;4711\r\n"
+            "\"DE\";\"3\";\"a\";\"b\";\"c\";09999999;1\r\n");
+  auto r = w.Run({"FILE_IN=" + (w.dir / "hin.csv"), "FILE_OUT=" + (w.dir / "out.csv")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ReadFile(w.dir / "TS_Protokoll.txt"),
+            "Beim Einlesen der IBAN-hin-Datei sind Fehler aufgetreten.\r\n  \r\n"
+            "Es handelt sich um eine  CSV-Datei.\r\n"
+            "Die Bankleitzahl ist ung\xfcltig (Zeile 3)\r\n");
+  // The variant was known, so the file is converted all the same: one line per request line.
+  const std::string out = ReadFile(w.dir / "out.csv");
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3);
+
+  // A later good run removes the protocol of the bad one.
+  r = w.Run({"FILE_IN=" + kExample, "FILE_OUT=" + (w.dir / "out.csv")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(std::filesystem::exists(w.dir / "TS_Protokoll.txt"));
+}
+
+TEST(BatchProcess, OutputNamingTheInputIsRefused) {
+  WorkDir w;
+  std::filesystem::copy_file(kExample, w.dir / "hin.csv");
+  const std::string before = ReadFile(w.dir / "hin.csv");
+  const auto r = w.Run({"FILE_IN=" + (w.dir / "hin.csv"), "FILE_OUT=" + (w.dir / "hin.csv")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ReadFile(w.dir / "hin.csv"), before);
+}
+
+}  // namespace
+}  // namespace tessaro

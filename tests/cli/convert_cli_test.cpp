@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "testing/examples.hpp"
+#include "testing/process.hpp"
+
+namespace tessaro {
+namespace {
+
+using testing::kExample;
+using testing::kExpectedResult;
+using testing::ReadFile;
+using testing::RunProcess;
+using testing::TempDir;
+using testing::WriteFile;
+
+testing::ProcessResult Cli(std::vector<std::string> args, const std::string& input = "") {
+  args.push_back("--data");
+  args.push_back(TESSARO_SAMPLE_DATA);
+  return RunProcess(TESSARO_CLI, args, input);
+}
+
+TEST(ConvertDkCli, SameBytesAsBatchModeOnOneOrTwoThreadsAndAsAFilter) {
+  TempDir d;
+  auto r = Cli({"convert-dk", kExample, d / "one.csv"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":9,\"format\":\"csv\"}\n");
+  EXPECT_EQ(ReadFile(d / "one.csv"), kExpectedResult);
+
+  // A larger file: the example many times over, blank lines in between.
+  std::string big;
+  const std::string example = ReadFile(kExample);
+  for (int i = 0; i < 3000; ++i) big += example + (i % 7 == 0 ? "\r\n \r\n" : "");
+  WriteFile(d / "big.csv", big);
+  ASSERT_EQ(Cli({"convert-dk", d / "big.csv", d / "big1.csv", "--threads", "1"}).exitCode, 0);
+  ASSERT_EQ(Cli({"convert-dk", d / "big.csv", d / "big2.csv", "--threads", "2"}).exitCode, 0);
+  const std::string one = ReadFile(d / "big1.csv");
+  EXPECT_EQ(one.size(), std::string(kExpectedResult).size() * 3000);
+  EXPECT_EQ(ReadFile(d / "big2.csv"), one);
+
+  r = Cli({"convert-dk", "-", "-", "--threads", "2"}, example);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, kExpectedResult);
+}
+
+TEST(ConvertDkCli, FixedLengthIsDetected) {
+  TempDir d;
+  // Fields 1 to 7 of a fixed-length request line: 70 characters.
+  const std::string line = "DE00001Kunde                         Konto      0001200505501234567897";
+  ASSERT_EQ(line.size(), 70u);
+  WriteFile(d / "hin.txt", line + "\r\n");
+  const auto r = Cli({"convert-dk", d / "hin.txt", d / "out.txt"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\"format\":\"sdf\""), std::string::npos);
+  const std::string expected = line + std::string(20, ' ') + "HASPDEHHXXX" + "DE39" + "20050550" + "1234567897" +
+                               std::string(20, ' ') + "00\r\n";
+  EXPECT_EQ(ReadFile(d / "out.txt"), expected);
+}
+
+TEST(ConvertDkCli, ErrorsExitWithOneAndSaySo) {
+  TempDir d;
+  WriteFile(d / "in.csv", ReadFile(kExample));
+  struct Case {
+    std::vector<std::string> args;
+  };
+  for (const auto& args : {std::vector<std::string>{"convert-dk", d.path(), d / "out.csv"},
+                           std::vector<std::string>{"convert-dk", d / "in.csv", d / "no/such/dir/out.csv"},
+                           std::vector<std::string>{"convert-dk", d / "in.csv", d / "in.csv"},
+                           std::vector<std::string>{"convert-dk", d / "missing.csv", d / "out.csv"}}) {
+    const auto r = Cli(args);
+    EXPECT_EQ(r.exitCode, 1) << args[1];
+    EXPECT_NE(r.err.find("tessaro-cli convert-dk:"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadFile(d / "in.csv"), ReadFile(kExample));
+  WriteFile(d / "notdk.csv", "hello;world\r\n");
+  EXPECT_EQ(Cli({"convert-dk", d / "notdk.csv", d / "out.csv"}).exitCode, 1);
+  EXPECT_EQ(Cli({"convert-dk", d / "in.csv"}).exitCode, 2);
+  EXPECT_EQ(Cli({"convert-dk", d / "in.csv", d / "o.csv", "--format", "xml"}).exitCode, 2);
+}
+
+TEST(ConvertFreeCli, DelimitedWithAndWithoutDelimiter) {
+  TempDir d;
+  WriteFile(d / "in.csv", "10070000;0123456600;x\r\n20050550;1234567890\r\n");
+  auto r = Cli({"convert-free", "csv", d / "in.csv", d / "out.csv", "--sep", ";", "--qual", "none", "--bank", "1",
+                "--account", "2", "--bic", "4", "--iban", "5", "--code", "6", "--fields", "3"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":2}\n");
+  EXPECT_EQ(ReadFile(d / "out.csv"),
+            "10070000;0123456600;x;DEUTDEBBXXX;DE27100700000123456600;00\r\n"
+            "20050550;1234567890;;;;11\r\n");
+
+  r = Cli({"convert-free", "csv", d / "in.csv", d / "out2.csv", "--sep", ";", "--qual", "\"", "--bank", "1",
+           "--account", "2", "--bic", "0", "--iban", "3", "--code", "0", "--fields", "3"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(d / "out2.csv"),
+            "\"10070000\";\"0123456600\";\"DE27100700000123456600\"\r\n"
+            "\"20050550\";\"1234567890\";\"\"\r\n");
+}
+
+TEST(ConvertFreeCli, FixedPositionsWithTheDefaults) {
+  TempDir d;
+  const std::string line = "200505501234567897" + std::string(22, ' ');  // 40 characters
+  WriteFile(d / "in.txt", line + "\r\n");
+  const auto r = Cli({"convert-free", "sdf", d / "in.txt", d / "out.txt"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string expected = line + std::string(42, ' ');  // padded to 82 characters
+  expected.replace(20, 11, "HASPDEHHXXX");
+  expected.replace(40, 35, "DE39200505501234567897" + std::string(13, ' '));
+  expected.replace(80, 2, "00");
+  EXPECT_EQ(ReadFile(d / "out.txt"), expected + "\r\n");
+}
+
+TEST(ConvertFreeCli, RefusalsAndUsageErrors) {
+  TempDir d;
+  WriteFile(d / "in.csv", "10070000;0123456600\r\n");
+  const std::vector<std::string> csvArgs = {"--sep", ";", "--qual", "none", "--bank", "1", "--account", "2",
+                                            "--bic", "3", "--iban", "4", "--code", "5", "--fields", "2"};
+  std::vector<std::string> same = {"convert-free", "csv", d / "in.csv", d / "in.csv"};
+  same.insert(same.end(), csvArgs.begin(), csvArgs.end());
+  auto r = Cli(same);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(ReadFile(d / "in.csv"), "10070000;0123456600\r\n");
+
+  std::vector<std::string> noSep = {"convert-free", "csv", d / "in.csv", d / "o.csv", "--sep", "none"};
+  noSep.insert(noSep.end(), csvArgs.begin() + 2, csvArgs.end());
+  EXPECT_EQ(Cli(noSep).exitCode, 2);
+  EXPECT_EQ(Cli({"convert-free", "csv", d / "in.csv", d / "o.csv", "--sep", ";"}).exitCode, 2);
+  EXPECT_EQ(Cli({"convert-free", "sdf", d / "in.csv", d / "o.csv", "--bank", "1"}).exitCode, 2);
+  EXPECT_EQ(Cli({"convert-free", "xml", d / "in.csv", d / "o.csv"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace tessaro

@@ -1,0 +1,203 @@
+// convert-dk and convert-free: the file conversions without a window, for scripts, tests and
+// large files (several threads, or a filter from standard input to standard output).
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+
+#include "bankdir/bank_data.hpp"
+#include "cli.hpp"
+#include "convert/check_hin.hpp"
+#include "convert/data_deriver.hpp"
+#include "convert/free_format.hpp"
+#include "convert/line_io.hpp"
+#include "convert/parallel_dk.hpp"
+#include "convert/poslen.hpp"
+#include "json.hpp"
+#include "platform/paths.hpp"
+#include "support/files.hpp"
+
+namespace tessaro::cli {
+
+namespace {
+
+int Number(const std::string& text, int low, int high, const std::string& what) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high)
+    throw UsageError{what + " must be a number from " + std::to_string(low) + " to " + std::to_string(high)};
+  return v;
+}
+
+std::string Required(const ParsedArgs& p, const std::string& name) {
+  const auto v = p.Get(name);
+  if (!v) throw UsageError{"missing " + name};
+  return *v;
+}
+
+// A separator or delimiter option: one character, or a name.
+char OneChar(const std::string& value, const std::string& what) {
+  if (value == "tab") return '\t';
+  if (value.size() != 1) throw UsageError{what + " takes one character or tab"};
+  return value[0];
+}
+
+const char* ErrorText(RunError e) {
+  switch (e) {
+    case RunError::kNone: return "";
+    case RunError::kInputOpen: return "the input file cannot be read (missing, unreadable or a directory)";
+    case RunError::kOutputCreate: return "the output file cannot be created";
+    case RunError::kSameFile: return "the output file is the input file; nothing was written";
+    case RunError::kRead: return "a read error ended the input early";
+    case RunError::kWrite: return "a write error: the output is incomplete";
+    case RunError::kCancelled: return "the run was cancelled";
+    case RunError::kNoThreads: return "the worker threads could not be started";
+  }
+  return "failed";
+}
+
+void PrintError(const char* command, RunError e) { std::fprintf(stderr, "tessaro-cli %s: %s\n", command, ErrorText(e)); }
+
+}  // namespace
+
+int CmdConvertFree(const Args& args, Output& out) {
+  const ParsedArgs p = ParseArgs(
+      args, {"--sep", "--qual", "--bank", "--account", "--bic", "--iban", "--code", "--fields", "--data"}, {});
+  if (p.positional.size() != 3 || (p.positional[0] != "csv" && p.positional[0] != "sdf"))
+    throw UsageError{"convert-free needs csv|sdf IN OUT"};
+  const bool csv = p.positional[0] == "csv";
+  const std::string& in = p.positional[1];
+  const std::string& outPath = p.positional[2];
+
+  Schnitt s;
+  if (csv) {
+    const std::string sep = Required(p, "--sep");
+    if (sep == "none") throw UsageError{"--sep none: a delimited file needs a separator"};
+    s.separator = OneChar(sep, "--sep");
+    const std::string qual = Required(p, "--qual");
+    s.hasDelimiter = qual != "none";
+    if (s.hasDelimiter) s.delimiter = OneChar(qual, "--qual");
+    s.bankPlace = static_cast<std::uint8_t>(Number(Required(p, "--bank"), 1, 255, "--bank"));
+    s.accountPlace = static_cast<std::uint8_t>(Number(Required(p, "--account"), 1, 255, "--account"));
+    s.bicPlace = static_cast<std::uint8_t>(Number(Required(p, "--bic"), 0, 255, "--bic"));
+    s.ibanPlace = static_cast<std::uint8_t>(Number(Required(p, "--iban"), 0, 255, "--iban"));
+    s.codePlace = static_cast<std::uint8_t>(Number(Required(p, "--code"), 0, 255, "--code"));
+    RaiseFieldCount(s, static_cast<unsigned>(Number(Required(p, "--fields"), 1, 255, "--fields")));
+  } else {
+    for (const char* name : {"--sep", "--qual", "--fields"})
+      if (p.Has(name)) throw UsageError{std::string(name) + " is for csv only"};
+    s = SchnittFromSelections(SdfSelections(nullptr), 0, Schnitt{});
+    struct Item {
+      const char* option;
+      std::uint8_t* place;
+      std::uint8_t* length;
+      int lowPlace;
+    };
+    const Item items[] = {{"--bank", &s.bankPlace, &s.bankLength, 1},
+                          {"--account", &s.accountPlace, &s.accountLength, 1},
+                          {"--bic", &s.bicPlace, &s.bicLength, 0},
+                          {"--iban", &s.ibanPlace, &s.ibanLength, 0},
+                          {"--code", &s.codePlace, &s.codeLength, 0}};
+    for (const Item& item : items) {
+      const auto v = p.Get(item.option);
+      if (!v) continue;
+      const std::size_t colon = v->find(':');
+      if (colon == std::string::npos) throw UsageError{std::string(item.option) + " takes POS:LEN"};
+      *item.place = static_cast<std::uint8_t>(Number(v->substr(0, colon), item.lowPlace, 255, item.option));
+      *item.length = static_cast<std::uint8_t>(Number(v->substr(colon + 1), 1, 50, item.option));
+    }
+  }
+
+  BankData data(DataDirectory(p));
+  DataDeriver deriver(data);
+  ConversionContext ctx(deriver);
+  ctx.schnitt = s;
+  const bool result = DoConvert(ctx, csv ? 1 : 2, in, outPath, nullptr);
+  out.Line(JsonObject().Bool("result", result).Int("record_count", static_cast<std::int64_t>(ctx.recordCount)).str());
+  if (ctx.lastError != RunError::kNone && ctx.lastError != RunError::kRead) {
+    out.Flush();
+    PrintError("convert-free", ctx.lastError);
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+int CmdConvertDk(const Args& args, Output& out) {
+  const ParsedArgs p = ParseArgs(args, {"--format", "--threads", "--data"}, {});
+  if (p.positional.size() != 2) throw UsageError{"convert-dk needs IN OUT (- for standard input or output)"};
+  const std::string& inPath = p.positional[0];
+  const std::string& outPath = p.positional[1];
+  int format = 0;  // 1 CSV, 2 fixed length, 0 detect
+  if (const auto f = p.Get("--format")) {
+    if (*f == "csv") format = 1;
+    else if (*f == "sdf") format = 2;
+    else throw UsageError{"--format takes csv or sdf"};
+  }
+  const int threads = p.Get("--threads") ? Number(*p.Get("--threads"), 1, kMaxParallelWorkers, "--threads") : 1;
+
+  const bool fromStdin = inPath == "-";
+  const bool toStdout = outPath == "-";
+  if (!fromStdin && !toStdout && SameFile(inPath, outPath)) {
+    PrintError("convert-dk", RunError::kSameFile);
+    return kExitFailure;
+  }
+  FdSource fileIn = fromStdin ? FdSource(0) : FdSource::OpenFile(inPath);
+  if (!fileIn.ok()) {
+    PrintError("convert-dk", RunError::kInputOpen);
+    return kExitFailure;
+  }
+  BankData data(DataDirectory(p));
+  if (!data.OpenBankDirectory()) {
+    std::fprintf(stderr, "tessaro-cli convert-dk: the bank directory in '%s' cannot be opened\n",
+                 data.Directory().c_str());
+    return kExitFailure;
+  }
+
+  // The variant, as batch mode finds it, from the first lines; then the stream from its start.
+  ReplaySource replay(fileIn, std::size_t{16} << 20);
+  if (format == 0) {
+    const int variant = CheckHinLines(replay).variant();
+    if (variant < 0) {
+      std::fprintf(stderr, "tessaro-cli convert-dk: the input is neither a CSV nor a fixed-length request file\n");
+      return kExitFailure;
+    }
+    format = variant + 1;
+    replay.Rewind();
+  }
+  FdSink fileOut = toStdout ? FdSink(1) : FdSink::CreateFile(outPath);
+  if (!fileOut.ok()) {
+    PrintError("convert-dk", RunError::kOutputCreate);
+    return kExitFailure;
+  }
+
+  RunHooks hooks;
+  const bool progress = ::isatty(2) != 0;
+  if (progress) {
+    hooks.progress = [](std::uint64_t done, std::uint64_t total) {
+      if (total > 0) std::fprintf(stderr, "\rconverted %3d %%", static_cast<int>(done * 100 / total));
+      else std::fprintf(stderr, "\rconverted %llu bytes", static_cast<unsigned long long>(done));
+    };
+  }
+  ParallelOptions options;
+  options.threads = threads;
+  const std::uint64_t total = fromStdin ? 0 : FileSizeOf(inPath);
+  const ParallelOutcome outcome =
+      ConvertDkParallel(replay, fileOut, format, BatchSchnitt(), DataDeriverFactory(data), options, total,
+                        progress ? &hooks : nullptr);
+  if (progress) std::fprintf(stderr, "\n");
+  const bool closed = toStdout || fileOut.Close();
+  if (!toStdout)
+    out.Line(JsonObject()
+                 .Bool("result", outcome.result && closed)
+                 .Int("record_count", static_cast<std::int64_t>(outcome.records))
+                 .Utf8("format", format == 1 ? "csv" : "sdf")
+                 .str());
+  if (outcome.error != RunError::kNone || !closed) {
+    out.Flush();
+    PrintError("convert-dk", closed ? outcome.error : RunError::kWrite);
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace tessaro::cli
