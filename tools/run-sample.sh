@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
-# Runs the command-line front end on a few sample inputs, so that a newcomer sees it work.
+# Runs the program on the bundled sample data: a batch conversion of the example DK request
+# file, then the command-line front end on a few inputs, so that a newcomer sees it work.
 set -euo pipefail
-build=${1:-build}
+build=$(cd "${1:-build}" && pwd)
+top=$(cd "$(dirname "$0")/.." && pwd)
 cli="$build/tools/tessaro-cli"
-echo "== tessaro-cli check-iban DE87123456781234567890 DE87123456781234567891"
-"$cli" check-iban DE87123456781234567890 DE87123456781234567891
-echo "== echo 'de87 1234 5678 1234 5678 90' | tessaro-cli check-iban -"
-echo 'de87 1234 5678 1234 5678 90' | "$cli" check-iban -
+data="$build/data/sample"
+out="$build/examples"
+mkdir -p "$out"
+
+echo "== batch mode: tessaro FILE_IN=examples/IBAN-hin.csv FILE_OUT=$out/IBAN-rueck.csv (run in $data)"
+# The program reads its bank data from the working directory; the runtime directory holds the
+# single-instance lock.
+(cd "$data" && XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$out}" "$build/src/tessaro" \
+  FILE_IN="$top/examples/IBAN-hin.csv" FILE_OUT="$out/IBAN-rueck.csv")
+iconv -f WINDOWS-1252 -t UTF-8 "$out/IBAN-rueck.csv" | tr -d '\r'
+
+echo "== tessaro-cli derive 20050550 1234567897 --data $data"
+"$cli" derive 20050550 1234567897 --data "$data"
+echo "== tessaro-cli derive 44060001 1234560 --explain --data $data"
+"$cli" derive 44060001 1234560 --explain --data "$data"
+echo "== tessaro-cli check-account C7 12345678 7556837214"
+"$cli" check-account C7 12345678 7556837214
+echo "== tessaro-cli check-iban DE87123456781234567890 DE87123456781234567891 --data $data"
+"$cli" check-iban DE87123456781234567890 DE87123456781234567891 --data "$data"
+echo "== echo 'de87 1234 5678 1234 5678 90' | tessaro-cli check-iban - --data $data"
+echo 'de87 1234 5678 1234 5678 90' | "$cli" check-iban - --data "$data"
 echo "== tessaro-cli check-ci DE09ZZZ00000000001 DE12ZZZ00000000001"
 "$cli" check-ci DE09ZZZ00000000001 DE12ZZZ00000000001
-data="$build/data/sample"
 echo "== tessaro-cli bank 10070000 44060001 12000 --data $data"
 "$cli" bank 10070000 44060001 12000 --data "$data"
 echo "== tessaro-cli countries --sepa --data $data (first five)"
 "$cli" countries --sepa --data "$data" | head -n 5
-echo "== tessaro-cli check-iban AT611904300234573201 --data $data"
-"$cli" check-iban AT611904300234573201 --data "$data"

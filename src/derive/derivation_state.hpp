@@ -58,4 +58,12 @@ struct DerivationState {
 
 std::string Quoted(std::string_view text);
 
+// Joins texts by appending (no chain of operator+ temporaries).
+template <typename... Parts>
+std::string Cat(const Parts&... parts) {
+  std::string out;
+  (out.append(std::string_view(parts)), ...);
+  return out;
+}
+
 }  // namespace tessaro

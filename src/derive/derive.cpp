@@ -13,12 +13,12 @@
 
 namespace tessaro {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return Cat("\"", text, "\""); }
 
 void DerivationState::Set(std::uint64_t bits, const char* why) {
   if (Tracing()) {
     for (const std::string& name : BitNames(bits & ~result.status(), kStatusBitNames))
-      Trace("status " + name + " set: " + std::string(why));
+      Trace(Cat("status ", name, " set: ", why));
   }
   result.SetStatus(bits);
 }
@@ -26,27 +26,26 @@ void DerivationState::Set(std::uint64_t bits, const char* why) {
 void DerivationState::Clear(std::uint64_t bits, const char* why) {
   if (Tracing()) {
     for (const std::string& name : BitNames(bits & result.status(), kStatusBitNames))
-      Trace("status " + name + " cleared: " + std::string(why));
+      Trace(Cat("status ", name, " cleared: ", why));
   }
   result.ClearStatus(bits);
 }
 
 bool DerivationState::Lookup(std::string_view code) {
   if (ctx.data == nullptr) {
-    Trace("bank " + Quoted(code) + ": no bank data");
+    Trace(Cat("bank ", Quoted(code), ": no bank data"));
     return false;
   }
   const bool found = FindBank(*ctx.data, ctx.country, code, bank);
   if (Tracing()) {
     if (found) {
-      Trace("bank " + Quoted(code) + " found: " + bank.ShortName.str() + ", method " + bank.MethodCode.str() +
-            ", BIC " + Quoted(bank.Bic.view()) + ", IBAN rule " + std::to_string(bank.IbanRule.get()) +
-            (bank.SuccessorBankCode.get() > 9999999 ? ", successor " + std::to_string(bank.SuccessorBankCode.get())
-                                                    : std::string()) +
-            (bank.DeletionFlag != 0 ? ", marked for deletion" : "") +
-            (bank.ChangeCode == 'D' ? ", change code D" : ""));
+      const std::int32_t successor = bank.SuccessorBankCode.get();
+      Trace(Cat("bank ", Quoted(code), " found: ", bank.ShortName.view(), ", method ", bank.MethodCode.view(),
+                ", BIC ", Quoted(bank.Bic.view()), ", IBAN rule ", std::to_string(bank.IbanRule.get()),
+                successor > 9999999 ? Cat(", successor ", std::to_string(successor)) : std::string(),
+                bank.DeletionFlag != 0 ? ", marked for deletion" : "", bank.ChangeCode == 'D' ? ", change code D" : ""));
     } else {
-      Trace("bank " + Quoted(code) + " not found");
+      Trace(Cat("bank ", Quoted(code), " not found"));
     }
   }
   return found;
@@ -59,12 +58,12 @@ int DerivationState::Check(int method, int rule, std::string_view bankCode, std:
   lastCheck = CheckContext{};
   const int value = CheckAccount(lastCheck, method, rule, bankCode, account);
   if (Tracing()) {
-    std::string text = std::string(why) + ": method " + (method >= 0 ? MethodCodeFromNumber(method) : "none");
-    if (text.back() == ' ') text += std::to_string(method);
-    text += " on " + Quoted(before) + " gives " + std::to_string(value);
-    if (account != before) text += ", account now " + Quoted(account);
-    if (lastCheck.lastCheckDetail != 0) text += ", detail " + std::to_string(lastCheck.lastCheckDetail);
-    if (lastCheck.methodFlags != 0) text += ", method flags " + std::to_string(lastCheck.methodFlags);
+    std::string code = method >= 0 ? MethodCodeFromNumber(method) : "none";
+    if (code.empty()) code = std::to_string(method);
+    std::string text = Cat(why, ": method ", code, " on ", Quoted(before), " gives ", std::to_string(value));
+    if (account != before) text += Cat(", account now ", Quoted(account));
+    if (lastCheck.lastCheckDetail != 0) text += Cat(", detail ", std::to_string(lastCheck.lastCheckDetail));
+    if (lastCheck.methodFlags != 0) text += Cat(", method flags ", std::to_string(lastCheck.methodFlags));
     Trace(std::move(text));
   }
   return value;
@@ -89,9 +88,9 @@ void DeriveAustria(DeriveContext& ctx, std::string_view bankCodeText, std::strin
   }
   result.Iban.assign(BuildIban(austria, bankCode, account));
   if (ctx.trace != nullptr) {
-    ctx.trace->Step("Austrian bank code " + Quoted(bankCode) + (found ? " found, BIC " + Quoted(result.Bic.view())
-                                                                       : std::string(" not found: no BIC")));
-    ctx.trace->Step("IBAN " + result.Iban.str() + " formed from bank code and account " + Quoted(account));
+    ctx.trace->Step(Cat("Austrian bank code ", Quoted(bankCode),
+                        found ? Cat(" found, BIC ", Quoted(result.Bic.view())) : std::string(" not found: no BIC")));
+    ctx.trace->Step(Cat("IBAN ", result.Iban.view(), " formed from bank code and account ", Quoted(account)));
   }
 }
 
@@ -107,7 +106,7 @@ bool LookUpAndCheck(DerivationState& s, std::string_view bankCodeText, std::stri
   r.EnteredAccount.assign(s.workingAccount);
   r.Account.assign(s.workingAccount);
   r.EnteredBankCode.assign(s.enteredBankCode);
-  s.Explain([&] { return "entered bank code " + Quoted(s.enteredBankCode) + ", account " + Quoted(s.workingAccount); });
+  s.Explain([&] { return Cat("entered bank code ", Quoted(s.enteredBankCode), ", account ", Quoted(s.workingAccount)); });
 
   if (s.Lookup(s.enteredBankCode)) {
     const BankRecord& b = s.bank;
@@ -200,8 +199,10 @@ void DeriveGermany(DerivationState& s, std::string_view bankCodeText, std::strin
 
   r.Iban.assign(BuildIban(s.ctx.country, r.BankCode.view(), s.workingAccount));
   s.recheckAccount = s.workingAccount;
-  s.Explain([&] { return "IBAN " + r.Iban.str() + " formed from bank code " + Quoted(r.BankCode.view()) + " and account " +
-          Quoted(s.workingAccount); });
+  s.Explain([&] {
+    return Cat("IBAN ", r.Iban.view(), " formed from bank code ", Quoted(r.BankCode.view()), " and account ",
+               Quoted(s.workingAccount));
+  });
 
   if (!r.HasRuleFlag(kRfNoCheck)) {
     if (s.Lookup(r.BankCode.view())) {
@@ -236,7 +237,7 @@ void DeriveIban(DeriveContext& ctx, std::string_view bankCode, std::string_view 
     }
   }
   result.ResultCode.assign(ResultCodeFromStatus(result.status()));
-  if (ctx.trace != nullptr) ctx.trace->Step("result code " + result.ResultCode.str());
+  if (ctx.trace != nullptr) ctx.trace->Step(Cat("result code ", result.ResultCode.view()));
 }
 
 }  // namespace tessaro
