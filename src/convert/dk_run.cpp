@@ -1,5 +1,7 @@
 #include "convert/dk_run.hpp"
 
+#include "convert/file_run.hpp"
+
 #include "convert/dk_record.hpp"
 #include "convert/text_util.hpp"
 #include "platform/paths.hpp"
@@ -54,30 +56,10 @@ bool ConvertDkStream(ConversionContext& ctx, int format, ByteSource& in, ByteSin
 
 bool ConvertDkFile(ConversionContext& ctx, const RunHooks* hooks, int format, const std::string& inputPath,
                    const std::string& outputPath) {
-  ctx.recordCount = 0;
-  ctx.lastError = RunError::kNone;
   if (hooks == nullptr) ctx.schnitt = BatchSchnitt();
-  // Creating the output would empty the request file before it is read.
-  if (SameFile(inputPath, outputPath)) {
-    ctx.lastError = RunError::kSameFile;
-    return false;
-  }
-  FdSource in = FdSource::OpenFile(inputPath);
-  if (!in.ok()) {
-    ctx.lastError = RunError::kInputOpen;
-    return false;
-  }
-  FdSink out = FdSink::CreateFile(outputPath);
-  if (!out.ok()) {
-    ctx.lastError = RunError::kOutputCreate;
-    return false;
-  }
-  bool result = ConvertDkStream(ctx, format, in, out, FileSizeOf(inputPath), hooks);
-  if (!out.Close()) {
-    ctx.lastError = RunError::kWrite;
-    result = false;
-  }
-  return result;
+  return ConvertFiles(ctx, inputPath, outputPath, [&](ByteSource& in, ByteSink& out, std::uint64_t size) {
+    return ConvertDkStream(ctx, format, in, out, size, hooks);
+  });
 }
 
 }  // namespace tessaro

@@ -1,5 +1,7 @@
 #include "convert/free_format.hpp"
 
+#include "convert/file_run.hpp"
+
 #include "convert/dk_record.hpp"
 #include "convert/erg_code.hpp"
 #include "convert/text_util.hpp"
@@ -151,28 +153,9 @@ bool DoConvertStream(ConversionContext& ctx, int format, ByteSource& in, ByteSin
 
 bool DoConvert(ConversionContext& ctx, int format, const std::string& inputPath, const std::string& outputPath,
                const RunHooks* hooks) {
-  ctx.recordCount = 0;
-  ctx.lastError = RunError::kNone;
-  if (SameFile(inputPath, outputPath)) {
-    ctx.lastError = RunError::kSameFile;
-    return false;
-  }
-  FdSource in = FdSource::OpenFile(inputPath);
-  if (!in.ok()) {
-    ctx.lastError = RunError::kInputOpen;
-    return false;
-  }
-  FdSink out = FdSink::CreateFile(outputPath);
-  if (!out.ok()) {
-    ctx.lastError = RunError::kOutputCreate;
-    return false;
-  }
-  bool result = DoConvertStream(ctx, format, in, out, FileSizeOf(inputPath), hooks);
-  if (!out.Close()) {
-    ctx.lastError = RunError::kWrite;
-    result = false;
-  }
-  return result;
+  return ConvertFiles(ctx, inputPath, outputPath, [&](ByteSource& in, ByteSink& out, std::uint64_t size) {
+    return DoConvertStream(ctx, format, in, out, size, hooks);
+  });
 }
 
 }  // namespace tessaro
