@@ -24,34 +24,9 @@ bool ConvertDkLine(ConversionContext& ctx, int format, std::string_view line, st
 
 bool ConvertDkStream(ConversionContext& ctx, int format, ByteSource& in, ByteSink& out, std::uint64_t total,
                      const RunHooks* hooks) {
-  ctx.recordCount = 0;
-  ctx.lastError = RunError::kNone;
-  bool result = false;
-  LineReader reader(in);
-  BufferedWriter writer(out);
-  std::string raw;
-  for (;;) {
-    const LineStatus st = reader.Next(raw);
-    if (st == LineStatus::kEnd) break;
-    if (st == LineStatus::kError) {
-      ctx.lastError = RunError::kRead;
-      break;
-    }
-    if (IsBlank(raw)) continue;
-    if (hooks != nullptr) {
-      if (hooks->progress) hooks->progress(reader.consumed(), total);
-      if (hooks->cancelled && hooks->cancelled()) {
-        ctx.lastError = RunError::kCancelled;
-        break;
-      }
-    }
-    if (ConvertDkLine(ctx, format, raw, writer.buffer())) result = true;
-    writer.Commit();
-    if (writer.failed()) break;
-  }
-  if (!writer.Flush()) ctx.lastError = RunError::kWrite;
-  if (ctx.lastError == RunError::kCancelled || ctx.lastError == RunError::kWrite) result = false;
-  return result;
+  return ConvertLines(ctx, in, out, total, hooks, [&](std::string_view raw, std::string& buffer) {
+    return ConvertDkLine(ctx, format, raw, buffer);
+  });
 }
 
 bool ConvertDkFile(ConversionContext& ctx, const RunHooks* hooks, int format, const std::string& inputPath,

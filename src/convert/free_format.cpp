@@ -111,29 +111,10 @@ std::string MakeSDFBICIBAN(ConversionContext& ctx, std::string_view line) {
 
 bool DoConvertStream(ConversionContext& ctx, int format, ByteSource& in, ByteSink& out, std::uint64_t total,
                      const RunHooks* hooks) {
-  ctx.recordCount = 0;
-  ctx.lastError = RunError::kNone;
-  bool result = false;
-  LineReader reader(in);
-  BufferedWriter writer(out);
-  std::string raw;
-  for (;;) {
-    const LineStatus st = reader.Next(raw);
-    if (st == LineStatus::kEnd) break;
-    if (st == LineStatus::kError) {
-      ctx.lastError = RunError::kRead;
-      break;
-    }
-    if (IsBlank(raw)) continue;
-    if (hooks != nullptr && hooks->progress) hooks->progress(reader.consumed(), total);
+  return ConvertLines(ctx, in, out, total, hooks, [&](std::string_view raw, std::string& buf) {
     AssignValidChars(ctx.line, raw);
-    if (hooks != nullptr && hooks->cancelled && hooks->cancelled()) {
-      ctx.lastError = RunError::kCancelled;
-      break;
-    }
     ctx.fields.Clear();
     ++ctx.recordCount;
-    std::string& buf = writer.buffer();
     const std::size_t before = buf.size();
     if (format == kFormatCsv) {
       FillTextFeld(ctx, ctx.line);
@@ -142,13 +123,8 @@ bool DoConvertStream(ConversionContext& ctx, int format, ByteSource& in, ByteSin
       buf.append(MakeSDFBICIBAN(ctx, ctx.line));
     }
     if (buf.size() != before) buf.append("\r\n");
-    result = true;
-    writer.Commit();
-    if (writer.failed()) break;
-  }
-  if (!writer.Flush()) ctx.lastError = RunError::kWrite;
-  if (ctx.lastError == RunError::kCancelled || ctx.lastError == RunError::kWrite) result = false;
-  return result;
+    return true;  // every processed line counts, written or not
+  });
 }
 
 bool DoConvert(ConversionContext& ctx, int format, const std::string& inputPath, const std::string& outputPath,
