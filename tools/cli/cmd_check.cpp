@@ -1,4 +1,6 @@
 // check-iban and check-ci: the check digits of IBANs and SEPA creditor identifiers.
+#include <functional>
+
 #include "bankdir/lookups.hpp"
 #include "cli.hpp"
 #include "iban/creditor_id.hpp"
@@ -12,6 +14,23 @@ namespace {
 
 const char* kNotCp1252 = "input holds a character outside Windows-1252";
 
+// Every input becomes one object that echoes it; `fill` adds the answer for the core text, an
+// input outside Windows-1252 gets an error instead.
+void CheckEachInput(const Args& positional, Output& out,
+                    const std::function<void(JsonObject&, const std::string&)>& fill) {
+  ForEachInput(positional, [&](const std::string& input) {
+    JsonObject o;
+    o.Utf8("input", input);
+    std::string text;
+    if (InputToCore(input, text)) {
+      fill(o, text);
+    } else {
+      o.Utf8("error", kNotCp1252);
+    }
+    out.Line(o.str());
+  });
+}
+
 }  // namespace
 
 int CmdCheckIban(const Args& args, Output& out) {
@@ -23,14 +42,7 @@ int CmdCheckIban(const Args& args, Output& out) {
   CountryTable table;
   const bool haveTable = data.OpenReferenceDb();
   if (haveTable) LoadCountryTable(data, table);
-  ForEachInput(parsed.positional, [&](const std::string& input) {
-    JsonObject o;
-    o.Utf8("input", input);
-    std::string text;
-    if (!InputToCore(input, text)) {
-      out.Line(o.Utf8("error", kNotCp1252).str());
-      return;
-    }
+  CheckEachInput(parsed.positional, out, [&](JsonObject& o, const std::string& text) {
     const std::string normal = UpperStr(DelChar(text, ' '));
     o.Bool("valid", IbanCheck(text));
     o.Text("check_digits", IbanCheckDigits(normal));
@@ -42,7 +54,6 @@ int CmdCheckIban(const Args& args, Output& out) {
       o.Bool("length_ok", entry != nullptr && TrimStr(normal).size() == entry->IbanLength);
       o.Text("country_name", entry != nullptr ? entry->CountryName.view() : std::string_view());
     }
-    out.Line(o.str());
   });
   return kExitOk;
 }
@@ -50,19 +61,11 @@ int CmdCheckIban(const Args& args, Output& out) {
 int CmdCheckCi(const Args& args, Output& out) {
   const ParsedArgs parsed = ParseArgs(args, {}, {});
   if (parsed.positional.empty()) throw UsageError{"check-ci needs at least one creditor identifier or -"};
-  ForEachInput(parsed.positional, [&](const std::string& input) {
-    JsonObject o;
-    o.Utf8("input", input);
-    std::string text;
-    if (!InputToCore(input, text)) {
-      out.Line(o.Utf8("error", kNotCp1252).str());
-      return;
-    }
+  CheckEachInput(parsed.positional, out, [&](JsonObject& o, const std::string& text) {
     const std::string normal = UpperStr(DelChar(text, ' '));
     o.Int("result", CiCheck(text));
     o.Text("check_digits", CiCheckDigits(normal));
     o.Bool("length_ok", CiLengthOk(DelChar(text, ' ')));
-    out.Line(o.str());
   });
   return kExitOk;
 }
