@@ -1,24 +1,15 @@
 #include "checkdigit/account_digits.hpp"
 
+#include "support/chars.hpp"
+
 namespace tessaro::checkdigit {
-
-namespace {
-
-bool IsBlankLike(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u == 0x00 || u == 0x20 || (u >= 0x09 && u <= 0x0D);
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 AccountDigits AccountDigitsOf(std::string_view text) {
   if (text.size() > 10) text = text.substr(0, 10);
   std::size_t begin = 0;
   std::size_t end = text.size();
-  while (begin < end && IsBlankLike(text[begin])) ++begin;
-  while (end > begin && IsBlankLike(text[end - 1])) --end;
+  while (begin < end && IsWhiteSpace(text[begin])) ++begin;
+  while (end > begin && IsWhiteSpace(text[end - 1])) --end;
   AccountDigits a;
   const std::size_t offset = 10 - (end - begin);
   for (std::size_t i = begin; i < end; ++i) {

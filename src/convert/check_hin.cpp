@@ -1,6 +1,5 @@
 #include "convert/check_hin.hpp"
 
-#include "convert/text_util.hpp"
 #include "platform/paths.hpp"
 #include "support/numbers.hpp"
 #include "support/text.hpp"

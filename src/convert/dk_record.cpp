@@ -1,7 +1,6 @@
 #include "convert/dk_record.hpp"
 
 #include "convert/erg_code.hpp"
-#include "convert/text_util.hpp"
 #include "support/digits.hpp"
 #include "support/fields.hpp"
 #include "support/text.hpp"
@@ -80,10 +79,21 @@ int SplitDkRecord(ConversionContext& ctx, int format, std::string_view line) {
   return kDkFieldCount;
 }
 
+std::string BankCodeForDerivation(std::string_view field) {
+  const std::string_view entry = TrimView(field);
+  return IsBankCodeEntry(entry) ? CutLeadingZeros(entry) : std::string(entry);
+}
+
+std::string AccountForDerivation(std::string_view field) {
+  std::string account;
+  if (!AccountEntryTo10(field, account)) account.assign(TrimView(field));
+  return account;
+}
+
 void ConvertDkRecord(ConversionContext& ctx) {
   FieldBuffer& f = ctx.fields;
-  const std::string bankCode = CutLeadingZeros(Cut(TrimStr(f[kDkBankCode]), 8));
-  const std::string account = AccountTo10(TrimStr(f[kDkAccount]));
+  const std::string bankCode = BankCodeForDerivation(f[kDkBankCode]);
+  const std::string account = AccountForDerivation(f[kDkAccount]);
   ctx.country.homeCountry = kHomeGermany;
 
   ClearResult(ctx.derivation);

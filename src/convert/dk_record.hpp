@@ -53,6 +53,12 @@ extern const std::array<DkField, kDkFieldCount + 1> kDkFields;
 // field from its position over its width, padded with blanks.
 int SplitDkRecord(ConversionContext& ctx, int format, std::string_view line);
 
+// The bank code and the German account that a conversion hands to the derivation: a possible
+// bank code without its leading zeros and the 10-digit form of a possible account; an entry
+// that cannot be meant goes on trimmed but otherwise as entered, for the derivation to refuse.
+std::string BankCodeForDerivation(std::string_view field);
+std::string AccountForDerivation(std::string_view field);
+
 // Derives IBAN and BIC for the record in the field buffer (home country Germany) and fills
 // the result fields 9 to 14. Never fails: field 14 always receives the result code; when the
 // code withholds the results, fields 9 to 13 keep what the split put there.

@@ -3,7 +3,7 @@
 #include "convert/file_run.hpp"
 
 #include "convert/dk_record.hpp"
-#include "convert/text_util.hpp"
+#include "support/text.hpp"
 #include "platform/paths.hpp"
 #include "support/files.hpp"
 

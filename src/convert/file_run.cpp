@@ -1,6 +1,6 @@
 #include "convert/file_run.hpp"
 
-#include "convert/text_util.hpp"
+#include "support/text.hpp"
 #include "platform/paths.hpp"
 #include "support/files.hpp"
 

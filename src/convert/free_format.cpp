@@ -4,7 +4,6 @@
 
 #include "convert/dk_record.hpp"
 #include "convert/erg_code.hpp"
-#include "convert/text_util.hpp"
 #include "platform/paths.hpp"
 #include "support/digits.hpp"
 #include "support/fields.hpp"
@@ -55,10 +54,11 @@ int FillTextFeld(ConversionContext& ctx, std::string_view line) {
 int ConvertFreeRecord(ConversionContext& ctx) {
   const Schnitt& s = ctx.schnitt;
   FieldBuffer& f = ctx.fields;
-  const std::string bankCode = CutLeadingZeros(Cut(f.at(s.bankPlace), kFreeCodeFieldLimit));
-  std::string account = TrimStr(Cut(f.at(s.accountPlace), kFreeCodeFieldLimit));
+  const std::string bankCode = BankCodeForDerivation(Cut(f.at(s.bankPlace), kFreeCodeFieldLimit));
+  const std::string_view accountField = Cut(f.at(s.accountPlace), kFreeCodeFieldLimit);
   SetHomeCountryByBankCode(ctx.country, bankCode);
-  account = ctx.country.homeCountry == kHomeAustria ? AccountTo11(account) : AccountTo10(account);
+  const std::string account = ctx.country.homeCountry == kHomeAustria ? AccountTo11(TrimView(accountField))
+                                                                      : AccountForDerivation(accountField);
 
   const FreeResult r = Derive(ctx, bankCode, account);
   if (s.bicPlace != 0) f[s.bicPlace].assign(r.bic);
@@ -79,12 +79,10 @@ void AppendFreeCsvLine(const ConversionContext& ctx, int count, std::string& out
 
 std::string MakeSDFBICIBAN(ConversionContext& ctx, std::string_view line) {
   const Schnitt& s = ctx.schnitt;
-  std::string bankField = TrimStr(Mid(line, s.bankPlace, s.bankLength));
-  bankField.resize(s.bankLength, ' ');
-  const std::string bankCode = CutLeadingZeros(bankField);
-  const std::string account = TrimStr(Mid(line, s.accountPlace, s.accountLength));
+  const std::string bankCode = BankCodeForDerivation(Mid(line, s.bankPlace, s.bankLength));
+  const std::string account = AccountForDerivation(Mid(line, s.accountPlace, s.accountLength));
   ctx.country.homeCountry = kHomeGermany;
-  const FreeResult r = Derive(ctx, bankCode, AccountTo10(account));
+  const FreeResult r = Derive(ctx, bankCode, account);
 
   struct Area {
     std::uint8_t place;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "convert/dk_run.hpp"
-#include "convert/text_util.hpp"
+#include "support/text.hpp"
 
 namespace tessaro {
 

@@ -16,7 +16,7 @@ struct DerivationState {
   DeriveContext& ctx;
   DerivationResult& result;
 
-  std::string enteredBankCode;   // trimmed, at most 8 characters
+  std::string enteredBankCode;   // trimmed, at most 8 digits; empty when the entry is no bank code
   std::string startAccount;      // the account as normalised in step 1; never changes
   std::string enteredAccount;    // normalised entered account; a rule may replace it
   std::int64_t enteredValue = 0; // its numeric value

@@ -94,21 +94,28 @@ void DeriveAustria(DeriveContext& ctx, std::string_view bankCodeText, std::strin
   }
 }
 
-// Steps 1 to 7: lookups and the first account check. False when the bank forbids every IBAN.
+// Steps 1 to 7: lookups and the first account check. False when the derivation ends here: the
+// bank forbids every IBAN, or the entered account cannot be an account at all.
 bool LookUpAndCheck(DerivationState& s, std::string_view bankCodeText, std::string_view accountText) {
   DerivationResult& r = s.result;
-  s.enteredBankCode = std::string(Cut(TrimStr(bankCodeText), 8));
-  s.workingAccount = AccountTo10(TrimStr(accountText));
+  // A bank code or account that cannot be meant is refused as entered: cutting "100700001" to
+  // "10070000" or "12345678970" to "1234567897" would answer for somebody else's account.
+  const bool bankCodeEntry = IsBankCodeEntry(bankCodeText);
+  s.enteredBankCode = bankCodeEntry ? std::string(TrimView(bankCodeText)) : std::string();
+  const bool accountEntry = AccountEntryTo10(accountText, s.workingAccount);
+  if (!accountEntry) s.workingAccount = std::string(TrimView(accountText));
   s.startAccount = s.enteredAccount = s.recheckAccount = s.workingAccount;
-  s.enteredValue = StrToNum(s.workingAccount);
+  s.enteredValue = accountEntry ? StrToNum(s.workingAccount) : 0;
 
   ClearResult(r);
   r.EnteredAccount.assign(s.workingAccount);
   r.Account.assign(s.workingAccount);
   r.EnteredBankCode.assign(s.enteredBankCode);
-  s.Explain([&] { return Cat("entered bank code ", Quoted(s.enteredBankCode), ", account ", Quoted(s.workingAccount)); });
+  s.Explain([&] { return Cat("entered bank code ", Quoted(TrimView(bankCodeText)), ", account ", Quoted(s.workingAccount)); });
 
-  if (s.Lookup(s.enteredBankCode)) {
+  if (!bankCodeEntry) {
+    s.Set(kBankUnknown, "the entered bank code has more than 8 characters or a non-digit");
+  } else if (s.Lookup(s.enteredBankCode)) {
     const BankRecord& b = s.bank;
     r.BankCode.assign(BankCodeText(s.ctx.country, b.BankCode.get()));
     r.EnteredRule.set(b.IbanRule.get());
@@ -135,6 +142,10 @@ bool LookUpAndCheck(DerivationState& s, std::string_view bankCodeText, std::stri
   }
   if (s.bank.IbanRule.get() == 1) {
     s.Set(kNoIban, "the bank's IBAN rule 1 forbids IBANs");
+    return false;
+  }
+  if (!accountEntry) {
+    s.Set(kAccountInvalid, "the entered account holds a non-digit or more than 10 digits");
     return false;
   }
   r.MethodCode.assign(s.methodCode);

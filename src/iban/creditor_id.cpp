@@ -22,7 +22,7 @@ constexpr std::array<CiLength, 29> kCiLengthTable = {{
     {"HU", 16}, {"LT", 16}, {"NO", 16}, {"SE", 17}, {"BE", 0},
 }};
 
-bool IsUpperAlnum(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool IsUpperAlnum(char c) { return IsUpperLetter(c) || IsDigit(c); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ std::string CiCheckDigits(std::string_view text) {
   std::string t;
   for (char c : Cut(text, 40))
     if (IsUpperAlnum(c)) t.push_back(c);
-  if (t.size() < 2 || !(t[0] >= 'A' && t[0] <= 'Z') || !(t[1] >= 'A' && t[1] <= 'Z')) return {};
+  if (t.size() < 2 || !IsUpperLetter(t[0]) || !IsUpperLetter(t[1])) return {};
   const std::string cc = t.substr(0, 2);
   std::string body = t.size() > 7 ? t.substr(7) : std::string();
   body += cc + "00";

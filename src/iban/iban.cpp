@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "support/digits.hpp"
 #include "support/text.hpp"
@@ -12,8 +13,33 @@ namespace {
 
 constexpr std::size_t kMaxDigits = 70;
 
-bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The remainder modulo 97 of a digit sequence fed one digit at a time: every check here is
+// built on it. 15 digits are gathered before each reduction (97 * 10^15 still fits 64 bits);
+// that gives the remainder of the whole number, as the 9-digit pieces of the written rule do.
+class Mod97Accumulator {
+ public:
+  void Feed(unsigned digit) {
+    value_ = value_ * 10 + digit;
+    if (++pending_ == 15) {
+      value_ %= 97;
+      pending_ = 0;
+    }
+  }
+  // Letters A..Z count as two digits (10..35), digits as themselves; anything else is skipped.
+  void FeedChar(char c) {
+    if (IsDigit(c)) {
+      Feed(static_cast<unsigned>(c - '0'));
+    } else if (IsUpperLetter(c)) {
+      Feed(static_cast<unsigned>(c - 55) / 10);
+      Feed(static_cast<unsigned>(c - 55) % 10);
+    }
+  }
+  int Remainder() const { return static_cast<int>(value_ % 97); }
+
+ private:
+  std::uint64_t value_ = 0;
+  int pending_ = 0;
+};
 
 // A digit text in a fixed buffer: the checks run without touching the heap.
 struct DigitBuffer {
@@ -39,23 +65,13 @@ struct DigitBuffer {
 };
 
 // Remainder of the digits [first, size) followed by [0, first): the "move the first digits to
-// the end" of the check without moving anything. Equal to the piecewise remainder, since that
-// is the remainder of the whole number; 15 digits are gathered before each reduction
-// (97 * 10^15 still fits 64 bits).
+// the end" of the check without moving anything.
 int RotatedMod97(const DigitBuffer& b, std::size_t first) {
   if (first > b.size) first = b.size;
-  std::uint64_t v = 0;
-  int pending = 0;
-  auto feed = [&](std::uint8_t digit) {
-    v = v * 10 + digit;
-    if (++pending == 15) {
-      v %= 97;
-      pending = 0;
-    }
-  };
-  for (std::size_t i = first; i < b.size; ++i) feed(b.d[i]);
-  for (std::size_t i = 0; i < first; ++i) feed(b.d[i]);
-  return static_cast<int>(v % 97);
+  Mod97Accumulator m;
+  for (std::size_t i = first; i < b.size; ++i) m.Feed(b.d[i]);
+  for (std::size_t i = 0; i < first; ++i) m.Feed(b.d[i]);
+  return m.Remainder();
 }
 
 std::string TwoDigits(int v) {
@@ -65,27 +81,10 @@ std::string TwoDigits(int v) {
 }  // namespace
 
 int Mod97(std::string_view digits) {
-  digits = Cut(digits, kMaxDigits);
-  // Pieces of at most 9 digits: the remainder so far, written without leading zeros, is
-  // followed by as many new digits as fill 9 places.
-  auto number = [](std::string_view piece) -> std::uint32_t {
-    std::uint32_t v = 0;
-    for (char c : piece) {
-      if (!IsDigit(c)) return 0;  // a piece that is not a number counts as 0
-      v = v * 10 + static_cast<std::uint32_t>(c - '0');
-    }
-    return v;
-  };
-  std::uint32_t r = number(Cut(digits, 9)) % 97;
-  std::string_view rest = digits.substr(digits.size() < 9 ? digits.size() : 9);
-  while (!rest.empty()) {
-    std::string t = std::to_string(r);
-    const std::size_t take = std::min(9 - t.size(), rest.size());
-    t.append(rest.substr(0, take));
-    rest.remove_prefix(take);
-    r = number(t) % 97;
-  }
-  return static_cast<int>(r);
+  Mod97Accumulator m;
+  // Only digit texts are handed in; any other character would count as 0.
+  for (const char c : Cut(digits, kMaxDigits)) m.Feed(IsDigit(c) ? static_cast<unsigned>(c - '0') : 0);
+  return m.Remainder();
 }
 
 std::string IbanDigits(std::string_view text) {
@@ -103,10 +102,7 @@ bool IbanCheck(std::string_view iban) {
   // Blanks removed, white space at the ends trimmed, letters raised.
   for (char c : iban)
     if (c != ' ') buf[n++] = c;
-  std::size_t begin = 0;
-  while (begin < n && IsWhiteSpace(static_cast<unsigned char>(buf[begin]))) ++begin;
-  while (n > begin && IsWhiteSpace(static_cast<unsigned char>(buf[n - 1]))) --n;
-  const std::string_view text(buf.data() + begin, n - begin);
+  const std::string_view text = TrimView(std::string_view(buf.data(), n));
   if (text.size() <= 11) return false;
 
   DigitBuffer b;
@@ -135,12 +131,6 @@ std::string IbanCheckDigits(std::string_view text) {
 }
 
 namespace {
-
-std::string_view TrimView(std::string_view s) {
-  while (!s.empty() && IsWhiteSpace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && IsWhiteSpace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
 
 // `s` (at most `width` characters) aligned right in `width` places at `out`; the filling and
 // every blank become "0", and with `digitsOnly` every other non-digit as well.
@@ -173,29 +163,13 @@ std::string BuildIban(const CountryContext& ctx, std::string_view bankCode, std:
 
   // Check digits of country + "00" + BBAN: only letters A..Z and digits of the BBAN count. The
   // BBAN has at most 18 characters, so the 70-digit cut never applies here.
-  std::uint64_t v = 0;
-  int pending = 0;
-  auto feed = [&](unsigned digit) {
-    v = v * 10 + digit;
-    if (++pending == 15) {
-      v %= 97;
-      pending = 0;
-    }
-  };
-  auto feedChar = [&](char c) {
-    if (IsDigit(c)) {
-      feed(static_cast<unsigned>(c - '0'));
-    } else if (IsUpperLetter(c)) {
-      feed(static_cast<unsigned>(c - 55) / 10);
-      feed(static_cast<unsigned>(c - 55) % 10);
-    }
-  };
-  for (std::size_t i = 4; i < iban.size(); ++i) feedChar(iban[i]);
-  feedChar(iban[0]);
-  feedChar(iban[1]);
-  feed(0);
-  feed(0);
-  const int cd = 98 - static_cast<int>(v % 97);
+  Mod97Accumulator m;
+  for (std::size_t i = 4; i < iban.size(); ++i) m.FeedChar(iban[i]);
+  m.FeedChar(iban[0]);
+  m.FeedChar(iban[1]);
+  m.Feed(0);
+  m.Feed(0);
+  const int cd = 98 - m.Remainder();
   iban[2] = static_cast<char>('0' + cd / 10);
   iban[3] = static_cast<char>('0' + cd % 10);
   return iban;

@@ -9,7 +9,7 @@
 
 namespace tessaro {
 
-// Remainder modulo 97 of a digit text of up to 70 digits, worked in pieces of 9 digits.
+// Remainder modulo 97 of the number a digit text of up to 70 digits spells.
 int Mod97(std::string_view digits);
 // Letters A..Z become two digits (10..35), digits stay; cut at 70 digits.
 std::string IbanDigits(std::string_view text);

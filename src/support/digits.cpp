@@ -9,7 +9,7 @@ namespace {
 std::string AccountToWidth(std::string_view s, int width) {
   std::string out = AlignStr(TrimStr(Cut(s, static_cast<std::size_t>(width))), width, 'R');
   for (char& c : out)
-    if (c < '0' || c > '9') c = '0';
+    if (!IsDigit(c)) c = '0';
   return out;
 }
 
@@ -18,6 +18,21 @@ std::string AccountToWidth(std::string_view s, int width) {
 std::string AccountTo10(std::string_view s) { return AccountToWidth(s, 10); }
 
 std::string AccountTo11(std::string_view s) { return AccountToWidth(s, 11); }
+
+bool IsBankCodeEntry(std::string_view entry) {
+  const std::string_view t = TrimView(entry);
+  return t.empty() || (t.size() <= 8 && IsDigits(t));
+}
+
+bool AccountEntryTo10(std::string_view entry, std::string& out) {
+  std::string_view t = TrimView(entry);
+  if (!t.empty() && !IsDigits(t)) return false;
+  while (t.size() > 10 && t.front() == '0') t.remove_prefix(1);
+  if (t.size() > 10) return false;
+  out.assign(10 - t.size(), '0');
+  out.append(t);
+  return true;
+}
 
 std::string CutLeadingZeros(std::string_view s) {
   const std::string t = TrimStr(Cut(s, 35));

@@ -37,7 +37,7 @@ std::string NumToStr(int width, int decimals, int grouping, std::int64_t x) {
     bool digitKept = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const char c = text[i];
-      const bool digit = c >= '0' && c <= '9';
+      const bool digit = IsDigit(c);
       if (!digit && c != ',' && c != '-') continue;
       const std::size_t pos = i + 1;
       if (digitKept && pos < anchor && (anchor - pos) % 3 == 0) grouped.push_back('.');

@@ -62,19 +62,11 @@ int ClampWidth(int n) { return std::clamp(n, 0, static_cast<int>(kMaxText)); }
 
 }  // namespace
 
-bool IsWhiteSpace(unsigned char c) { return c == 0x00 || c == 0x20 || (c >= 0x09 && c <= 0x0D); }
-
 bool IsValidChar(unsigned char c) { return kValid[c]; }
 
 unsigned char UpperChar(unsigned char c) { return kUpper[c]; }
 
-std::string TrimStr(std::string_view s) {
-  std::size_t begin = 0;
-  std::size_t end = s.size();
-  while (begin < end && IsWhiteSpace(static_cast<unsigned char>(s[begin]))) ++begin;
-  while (end > begin && IsWhiteSpace(static_cast<unsigned char>(s[end - 1]))) --end;
-  return std::string(s.substr(begin, end - begin));
-}
+std::string TrimStr(std::string_view s) { return std::string(TrimView(s)); }
 
 std::string AlignStr(std::string_view s, int width, char mode) {
   const auto w = static_cast<std::size_t>(ClampWidth(width));

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <bitset>
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "support/chars.hpp"
 
 namespace tessaro {
 
@@ -15,8 +18,6 @@ inline constexpr std::size_t kMaxText = 255;
 
 using CharSet = std::bitset<256>;
 
-// NUL, TAB, LF, VT, FF, CR and blank.
-bool IsWhiteSpace(unsigned char c);
 // TAB, 0x15, blank to tilde, 0x84 and the German umlauts and sharp s of code page 1252.
 bool IsValidChar(unsigned char c);
 
@@ -40,5 +41,40 @@ std::string GroupBy4(std::string_view s);
 
 // The first `n` bytes of `s` (all of it when shorter).
 inline std::string_view Cut(std::string_view s, std::size_t n) { return s.substr(0, n); }
+
+// The allocation-free forms below serve the conversions' per-line path and the IBAN checks.
+
+// TrimStr without the copy.
+inline std::string_view TrimView(std::string_view s) {
+  std::size_t b = 0;
+  std::size_t e = s.size();
+  while (b < e && IsWhiteSpace(s[b])) ++b;
+  while (e > b && IsWhiteSpace(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// True when the text is empty after TrimStr.
+inline bool IsBlank(std::string_view s) { return TrimView(s).empty(); }
+
+// `count` characters from the 1-based position `pos` (a position below 1 counts as 1); empty
+// when the text ends before it.
+inline std::string_view Mid(std::string_view s, std::size_t pos, std::size_t count) {
+  const std::size_t start = pos > 0 ? pos - 1 : 0;
+  if (start >= s.size()) return {};
+  return s.substr(start, count);
+}
+
+// `out` := `s` cut or padded with blanks on the right to exactly `width` characters.
+inline void AssignPadded(std::string& out, std::string_view s, std::size_t width) {
+  out.assign(s.substr(0, width));
+  out.resize(width, ' ');
+}
+
+// KeepValidChars into an existing string, reusing its storage.
+inline void AssignValidChars(std::string& out, std::string_view s) {
+  out.clear();
+  for (char c : s)
+    if (IsValidChar(static_cast<unsigned char>(c))) out.push_back(c);
+}
 
 }  // namespace tessaro

@@ -65,15 +65,20 @@ TEST_F(DkRecordTest, CsvRequestLinesGiveTheirResultLines) {
 
 TEST_F(DkRecordTest, BankCodeAndAccountAreNormalisedForTheDerivation) {
   ctx.country.homeCountry = kHomeAustria;  // every DK record is German
+  Convert(kFormatCsv, "DE;a;b;c;d; 00123456 ; 42 ");
+  Convert(kFormatCsv, "DE;a;b;c;d;12345678;00123456600");
+  // What cannot be a bank code or an account goes on as entered, never cut or filled.
   Convert(kFormatCsv, "DE;a;b;c;d; 0012345678 ;12AB");
   Convert(kFormatCsv, "DE;a;b;c;d;12345678; 1 2");
-  ASSERT_EQ(deriver.calls.size(), 2u);
-  // the first 8 characters of the trimmed bank code, then without leading zeros
-  EXPECT_EQ(deriver.calls[0].bankCode, "123456");
-  EXPECT_EQ(deriver.calls[0].account, "0000001200");
+  ASSERT_EQ(deriver.calls.size(), 4u);
+  EXPECT_EQ(deriver.calls[0].bankCode, "123456");  // leading zeros dropped
+  EXPECT_EQ(deriver.calls[0].account, "0000000042");
   EXPECT_EQ(deriver.calls[0].homeCountry, kHomeGermany);
-  EXPECT_EQ(deriver.calls[1].bankCode, "12345678");
-  EXPECT_EQ(deriver.calls[1].account, "0000000102");
+  EXPECT_EQ(deriver.calls[1].account, "0123456600");  // leading zeros beyond 10 places dropped
+  EXPECT_EQ(deriver.calls[2].bankCode, "0012345678");
+  EXPECT_EQ(deriver.calls[2].account, "12AB");
+  EXPECT_EQ(deriver.calls[3].bankCode, "12345678");
+  EXPECT_EQ(deriver.calls[3].account, "1 2");
 }
 
 TEST_F(DkRecordTest, CsvUsesTheDialogsSeparatorAndDelimiter) {

@@ -65,7 +65,8 @@ TEST_F(FreeFormatTest, CsvDefaultsWriteBicIbanAndCodeBehindTheFirstLinesFields) 
                 R"("12000";"1234567";"BKAUATWW";"AT611200000001234567";"00")",
             }));
   ASSERT_EQ(deriver.calls.size(), 4u);
-  EXPECT_EQ(deriver.calls[1].account, "0000012034");  // AccountTo10 of "12 34"
+  EXPECT_EQ(deriver.calls[0].account, "1234567890");
+  EXPECT_EQ(deriver.calls[1].account, "12 34");  // no account: left for the derivation to refuse
   EXPECT_EQ(deriver.calls[3].account, "00001234567");  // 11 places for Austria
   EXPECT_EQ(deriver.calls[3].homeCountry, kHomeAustria);
   EXPECT_EQ(deriver.calls[0].homeCountry, kHomeGermany);

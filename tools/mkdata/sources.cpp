@@ -19,13 +19,6 @@ std::string_view Field(std::string_view line, std::size_t start, std::size_t wid
   return line.substr(start - 1, width);
 }
 
-bool AllDigits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 std::string Quoted(std::string_view s) {
   std::string q(1, '\'');
   q += s;
@@ -66,7 +59,7 @@ bool ParseBundesbankLine(std::string_view line, BankLine& out, std::string& erro
   const std::string_view deletion = Field(line, 160, 1);
   const std::string_view successor = Field(line, 161, 8);
   const std::string_view ibanRule = Field(line, 169, 6);
-  if (!AllDigits(code) || code[0] == '0') {
+  if (!IsDigits(code) || code[0] == '0') {
     error = "bank code " + Quoted(code) + " is not an 8-digit number";
     return false;
   }
@@ -88,11 +81,11 @@ bool ParseBundesbankLine(std::string_view line, BankLine& out, std::string& erro
     error = "deletion mark " + Quoted(deletion) + " is neither 0 nor 1";
     return false;
   }
-  if (!AllDigits(successor)) {
+  if (!IsDigits(successor)) {
     error = "successor bank code " + Quoted(successor) + " is not numeric";
     return false;
   }
-  if (!AllDigits(ibanRule)) {
+  if (!IsDigits(ibanRule)) {
     error = "IBAN rule " + Quoted(ibanRule) + " is not numeric";
     return false;
   }
@@ -124,7 +117,7 @@ bool ParseAustrianLine(std::string_view line, BankRecord& out, std::string& erro
     return false;
   }
   const std::string code = TrimStr(f[0]);
-  if (code.size() != 5 || !AllDigits(code) || code == "00000") {
+  if (code.size() != 5 || !IsDigits(code) || code == "00000") {
     error = "bank code " + Quoted(code) + " is not a 5-digit number";
     return false;
   }
@@ -168,7 +161,7 @@ bool ParseCountryLine(std::string_view line, CountryEntry& out, std::string& err
     error = "country name " + Quoted(f[1]) + " is empty, longer than 30 characters or not Windows-1252";
     return false;
   }
-  const std::int64_t length = AllDigits(f[2]) ? StrToNum(f[2]) : 0;
+  const std::int64_t length = IsDigits(f[2]) ? StrToNum(f[2]) : 0;
   if (length < 5 || length > 34) {
     error = "IBAN length " + Quoted(f[2]) + " is not a number from 5 to 34";
     return false;
@@ -190,7 +183,7 @@ bool ParseIsoDate(std::string_view text, DateNumber& out) {
   const std::string_view y = text.substr(0, 4);
   const std::string_view m = text.substr(5, 2);
   const std::string_view d = text.substr(8, 2);
-  if (!AllDigits(y) || !AllDigits(m) || !AllDigits(d)) return false;
+  if (!IsDigits(y) || !IsDigits(m) || !IsDigits(d)) return false;
   const int year = static_cast<int>(StrToNum(y));
   const auto month = static_cast<unsigned>(StrToNum(m));
   const auto day = static_cast<unsigned>(StrToNum(d));
