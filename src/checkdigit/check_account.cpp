@@ -113,4 +113,6 @@ std::string MethodCodeFromNumber(int number) {
   return std::string(code, 2);
 }
 
+bool MethodImplemented(int number) { return checkdigit::FindProcedure(number) != nullptr; }
+
 }  // namespace tessaro

@@ -33,5 +33,6 @@ int CheckAccount(CheckContext& ctx, int methodNumber, int ibanRule, std::string_
 int CheckMethod(CheckContext& ctx, int methodNumber, std::string_view bankCode, std::string_view account);
 int MethodNumberFromCode(std::string_view code);   // "00".."E4" (either letter case) -> number, -1 otherwise
 std::string MethodCodeFromNumber(int number);       // number -> two-character code, "" when none
+bool MethodImplemented(int number);                 // true when the number names a method with a procedure
 
 }  // namespace tessaro

@@ -46,7 +46,28 @@ TEST(CheckAccountCli, OneCheck) {
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(r.lines[0], kC7Answer);
   EXPECT_EQ(RunCli("check-account C7 12345678").exitCode, 2);
-  EXPECT_EQ(RunCli("check-account X7 12345678 1").exitCode, 1);
+}
+
+// A method without a procedure would answer every account; an account that cannot be meant
+// would be checked in a cut or filled form.
+TEST(CheckAccountCli, MethodsWithoutProcedureAndImpossibleAccountsAreRefused) {
+  for (const char* method : {"999", "-1", "256", "110", "X7", "E5"}) {
+    const RunResult r = RunCli(std::string("check-account ") + method + " 12345678 1");
+    EXPECT_EQ(r.exitCode, 2) << method;
+    EXPECT_TRUE(r.lines.empty()) << method;
+  }
+  for (const char* account : {"12345678970", "0123456600x", "-123456600", "12a4"}) {
+    const RunResult r = RunCli(std::string("check-account 00 12345678 ") + account);
+    EXPECT_EQ(r.exitCode, 1) << account;
+    ASSERT_EQ(r.lines.size(), 1u) << account;
+    EXPECT_EQ(r.lines[0], std::string(R"({"input":"00 12345678 )") + account +
+                              R"(","error":"ACCOUNT holds a non-digit or more than 10 digits after its leading zeros"})");
+  }
+  // Leading zeros beyond 10 places are dropped, not digits at the end.
+  const RunResult r = RunCli("check-account 00 12345678 00123456600");
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_NE(r.lines[0].find(R"("account":"0123456600")"), std::string::npos) << r.lines[0];
 }
 
 TEST(CheckAccountCli, LinesFromStandardInput) {
@@ -56,18 +77,22 @@ TEST(CheckAccountCli, LinesFromStandardInput) {
     f << "13 12345678 9091828\r\n"   // extended form, CR LF line end
       << "13 12345678\n"             // a field missing
       << "F1 12345678 1\n"           // no such code
+      << "999 12345678 1\n"          // a number without a method
+      << "00 12345678 12345678970\n" // more than 10 digits
       << "179 12345678 7556837214";  // method by number, last line without its end
   }
   const RunResult r = RunCli("check-account - < " + input);
   std::remove(input.c_str());
   EXPECT_EQ(r.exitCode, 0);
-  ASSERT_EQ(r.lines.size(), 4u);
+  ASSERT_EQ(r.lines.size(), 6u);
   EXPECT_EQ(r.lines[0],
             R"({"method":"13","method_number":13,"bank_code":"12345678","input":"9091828","result":3,)"
             R"("account":"0909182800","detail":2,"method_flags":0})");
   EXPECT_EQ(r.lines[1], R"({"input":"13 12345678","error":"expected METHOD BANKCODE ACCOUNT"})");
   EXPECT_NE(r.lines[2].find(R"({"input":"F1 12345678 1","error":")"), std::string::npos) << r.lines[2];
-  EXPECT_EQ(r.lines[3], kC7Answer);
+  EXPECT_NE(r.lines[3].find(R"({"input":"999 12345678 1","error":")"), std::string::npos) << r.lines[3];
+  EXPECT_NE(r.lines[4].find(R"({"input":"00 12345678 12345678970","error":")"), std::string::npos) << r.lines[4];
+  EXPECT_EQ(r.lines[5], kC7Answer);
 }
 
 #endif

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "iban/creditor_id.hpp"
 #include "testing/process.hpp"
 
 namespace tessaro {
@@ -29,13 +30,52 @@ TEST(CheckIbanCli, ArgumentsAndStandardInput) {
 }
 
 TEST(CheckCiCli, ReportsResultBitsAndLength) {
-  auto r = RunProcess(TESSARO_CLI, {"check-ci", "DE09ZZZ00000000001", "DE12ZZZ0000000001"});
+  auto r = RunProcess(TESSARO_CLI, {"check-ci", "DE09ZZZ00000000001", "DE12ZZZ0000000001", "--data", TESSARO_SAMPLE_DATA});
   ASSERT_EQ(r.exitCode, 0);
   const auto lines = r.lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("\"result\":0,\"check_digits\":\"09\",\"length_ok\":true"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("\"result\":3,"), std::string::npos) << lines[1];
   EXPECT_NE(lines[1].find("\"length_ok\":false"), std::string::npos) << lines[1];
+}
+
+// Valid only in the shape the CI dialog accepts: the code of a SEPA country of the table, digits
+// in places 3 and 4, and nothing wrong for CiCheck.
+TEST(CheckCiCli, ValidOnlyInTheShapeTheDialogAccepts) {
+  // Letters in places 3 and 4 that CiCheck nevertheless passes: the check digits of such a
+  // text are found by trying national identifiers.
+  std::string lettered;
+  for (int i = 0; lettered.empty() && i < 10000; ++i) {
+    std::string t = "DEA9ZZZ" + std::string(11 - std::to_string(i).size(), '0') + std::to_string(i);
+    if (CiCheck(t) == kCiValid) lettered = t;
+  }
+  ASSERT_FALSE(lettered.empty());
+  // Brazil is an IBAN country of the table, but not a SEPA country.
+  const std::string brazil = "BR" + CiCheckDigits("BR00ZZZ123456789") + "ZZZ123456789";
+  ASSERT_EQ(CiCheck(brazil), kCiValid);
+  const struct {
+    std::string ci;
+    bool valid;
+  } cases[] = {
+      {"DE09ZZZ00000000001", true}, {"DE09 ZZZ 0000 0000 001", true}, {"DE12ZZZ00000000001", false},
+      {"DE09ZZZ0000000001", false}, {"", false},  {"   ", false},     {lettered, false},
+      {brazil, false},
+  };
+  std::vector<std::string> args = {"check-ci", "--data", TESSARO_SAMPLE_DATA};
+  for (const auto& c : cases) args.push_back(c.ci);
+  auto r = RunProcess(TESSARO_CLI, args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = r.lines();
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_NE(lines[i].find(cases[i].valid ? "\"valid\":true" : "\"valid\":false"), std::string::npos) << lines[i];
+
+  // Without the country table nobody can say which country takes part in SEPA.
+  testing::TempDir empty;
+  r = RunProcess(TESSARO_CLI, {"check-ci", "DE09ZZZ00000000001", "--data", empty.path()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_NE(r.err.find("reference database"), std::string::npos) << r.err;
 }
 
 TEST(Cli, UsageErrorsExitWithTwo) {

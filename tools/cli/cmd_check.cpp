@@ -1,4 +1,5 @@
 // check-iban and check-ci: the check digits of IBANs and SEPA creditor identifiers.
+#include <cstdio>
 #include <functional>
 
 #include "bankdir/lookups.hpp"
@@ -33,6 +34,22 @@ void CheckEachInput(const Args& positional, Output& out,
 
 }  // namespace
 
+// The country table of the data set; false (and an empty table) when the reference database
+// does not open.
+bool LoadTable(BankData& data, CountryTable& table) {
+  if (!data.OpenReferenceDb()) return false;
+  LoadCountryTable(data, table);
+  return true;
+}
+
+// The creditor identifier the CI dialog accepts as valid: it begins with the code of a SEPA
+// country of the table, holds digits in places 3 and 4, and CiCheck finds nothing wrong.
+bool CiValid(const CountryTable& table, const std::string& text) {
+  const std::string t = TrimStr(DelChar(text, ' '));
+  if (t.size() < 4 || !IsUpperLetter(t[0]) || !IsUpperLetter(t[1]) || !IsDigit(t[2]) || !IsDigit(t[3])) return false;
+  return FindCountry(table, Cut(t, 2), true) > 0 && CiCheck(t) == kCiValid;
+}
+
 int CmdCheckIban(const Args& args, Output& out) {
   const ParsedArgs parsed = ParseArgs(args, {"--data"}, {});
   if (parsed.positional.empty()) throw UsageError{"check-iban needs at least one IBAN or -"};
@@ -40,8 +57,7 @@ int CmdCheckIban(const Args& args, Output& out) {
   // two fields are left out.
   BankData data(DataDirectory(parsed));
   CountryTable table;
-  const bool haveTable = data.OpenReferenceDb();
-  if (haveTable) LoadCountryTable(data, table);
+  const bool haveTable = LoadTable(data, table);
   CheckEachInput(parsed.positional, out, [&](JsonObject& o, const std::string& text) {
     const std::string normal = UpperStr(DelChar(text, ' '));
     o.Bool("valid", IbanCheck(text));
@@ -59,10 +75,19 @@ int CmdCheckIban(const Args& args, Output& out) {
 }
 
 int CmdCheckCi(const Args& args, Output& out) {
-  const ParsedArgs parsed = ParseArgs(args, {}, {});
+  const ParsedArgs parsed = ParseArgs(args, {"--data"}, {});
   if (parsed.positional.empty()) throw UsageError{"check-ci needs at least one creditor identifier or -"};
+  // Whether a CI is valid depends on the SEPA countries of the country table: without the table
+  // no answer could say so.
+  BankData data(DataDirectory(parsed));
+  CountryTable table;
+  if (!LoadTable(data, table)) {
+    std::fprintf(stderr, "tessaro-cli check-ci: cannot open the reference database in %s\n", data.Directory().c_str());
+    return kExitFailure;
+  }
   CheckEachInput(parsed.positional, out, [&](JsonObject& o, const std::string& text) {
     const std::string normal = UpperStr(DelChar(text, ' '));
+    o.Bool("valid", CiValid(table, text));
     o.Int("result", CiCheck(text));
     o.Text("check_digits", CiCheckDigits(normal));
     o.Bool("length_ok", CiLengthOk(DelChar(text, ' ')));

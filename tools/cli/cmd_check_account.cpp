@@ -8,26 +8,26 @@
 #include "cli.hpp"
 #include "json.hpp"
 #include "support/cp1252.hpp"
+#include "support/chars.hpp"
+#include "support/digits.hpp"
 
 namespace tessaro::cli {
 
 namespace {
 
 constexpr const char* kNotCp1252 = "input holds a character outside Windows-1252";
-constexpr const char* kBadMethod = "METHOD is neither a method code (00..99, A0..E4) nor a decimal method number";
+constexpr const char* kBadMethod =
+    "METHOD is neither a method code (00..99, A0..E4) nor the decimal number of a method";
+constexpr const char* kBadAccount = "ACCOUNT holds a non-digit or more than 10 digits after its leading zeros";
 constexpr const char* kBadLine = "expected METHOD BANKCODE ACCOUNT";
 
-// A two-character code in either letter case, or a decimal method number (a number without a
-// method is passed on: CheckAccount treats it as "no such method").
+// A two-character code in either letter case, or a decimal method number; only a method that
+// has a procedure is taken: an unknown one would answer every account with "no such method".
 bool ParseMethod(std::string_view text, int& number) {
-  if (text.size() == 2 && (number = MethodNumberFromCode(text)) >= 0) return true;
-  std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
-  if (digits.empty() || digits.size() > 9) return false;
-  for (const char c : digits)
-    if (c < '0' || c > '9') return false;
+  if (text.size() == 2 && (number = MethodNumberFromCode(text)) >= 0) return MethodImplemented(number);
+  if (text.size() > 9 || !IsDigits(text)) return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-  return ec == std::errc() && end == text.data() + text.size();
+  return ec == std::errc() && end == text.data() + text.size() && MethodImplemented(number);
 }
 
 void AppendInt(std::string& line, int value) {
@@ -39,7 +39,8 @@ void AppendInt(std::string& line, int value) {
 // Working storage reused from line to line, so a long stdin run does not allocate per line.
 struct Checker {
   std::string bank;
-  std::string account;
+  std::string entered;  // the account as given
+  std::string account;  // its 10-digit form, rewritten by the check
   std::string line;
 
   // Checks one request; false (and an error object in `line`) when it is malformed.
@@ -49,7 +50,8 @@ struct Checker {
     int number = 0;
     const char* error = nullptr;
     if (!ParseMethod(methodText, number)) error = kBadMethod;
-    else if (!Utf8ToCp1252(bankText, bank) || !Utf8ToCp1252(accountText, account)) error = kNotCp1252;
+    else if (!Utf8ToCp1252(bankText, bank) || !Utf8ToCp1252(accountText, entered)) error = kNotCp1252;
+    else if (!AccountEntryTo10(entered, account)) error = kBadAccount;
     if (error != nullptr) {
       line += "{\"input\":";
       line += JsonString(echo);
@@ -123,6 +125,8 @@ int CmdCheckAccount(const Args& args, Output& out) {
     return kExitOk;
   }
   if (positional.size() != 3) throw UsageError{"check-account needs METHOD BANKCODE ACCOUNT, or - to read such lines"};
+  int number = 0;
+  if (!ParseMethod(positional[0], number)) throw UsageError{kBadMethod};
   const std::string echo = positional[0] + ' ' + positional[1] + ' ' + positional[2];
   const bool ok = checker.Run(positional[0], positional[1], positional[2], echo);
   out.Line(checker.line);

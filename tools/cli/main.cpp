@@ -16,7 +16,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"check-iban", "check-iban IBAN... | - [--data DIR]", tessaro::cli::CmdCheckIban},
-    {"check-ci", "check-ci CI... | -", tessaro::cli::CmdCheckCi},
+    {"check-ci", "check-ci CI... | - [--data DIR]", tessaro::cli::CmdCheckCi},
     {"check-account", "check-account METHOD BANKCODE ACCOUNT | -", tessaro::cli::CmdCheckAccount},
     {"bank", "bank BANKCODE... | - [--home de|at] [--data DIR]", tessaro::cli::CmdBank},
     {"countries", "countries [--sepa] [--data DIR]", tessaro::cli::CmdCountries},
