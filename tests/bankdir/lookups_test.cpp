@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bankdir/bank_fixture.hpp"
+#include "bankdir/keys.hpp"
 #include "isam/fileblock_writer.hpp"
 #include "mkdata.hpp"
 #include "support/dates.hpp"
@@ -58,6 +59,10 @@ std::vector<BbLine> FixtureBanks() {
   successor.successor = "44060002";
   successor.ibanRule = "000100";
   lines.push_back(successor);
+  BbLine named;  // the successor itself: every successor is in the file
+  named.code = "44060002";
+  named.bic = "GENODEM1VND";
+  lines.push_back(named);
   BbLine deleted;
   deleted.code = "44060004";
   deleted.bic = "";
@@ -256,14 +261,26 @@ TEST(LoadCountryTable, SortsByFoldedNames) {
 
 TEST(LoadCountryTable, KeepsTheFirst120RecordsInKeyOrder) {
   TempDir dir;
-  // 130 countries; row i is named "Land <131 - i>", so the first 120 rows are Land 130 .. Land 011.
-  std::string csv;
+  ASSERT_TRUE(BuildFixture(dir, "", ""));
+  // A reference database from elsewhere with 130 countries (the builder refuses more than 120);
+  // row i is named "Land <131 - i>", so the first 120 rows are Land 130 .. Land 011.
+  isam::FileblockWriter reference(4, 0);
+  RefRecord record;
   for (int i = 1; i <= 130; ++i) {
-    char row[64];
-    std::snprintf(row, sizeof row, "%c%c;Land %03d;20;0;XX00\n", 'A' + (i - 1) / 26, 'A' + (i - 1) % 26, 131 - i);
-    csv += row;
+    const char code[] = {static_cast<char>('A' + (i - 1) / 26), static_cast<char>('A' + (i - 1) % 26), 0};
+    char name[16];
+    std::snprintf(name, sizeof name, "Land %03d", 131 - i);
+    NewRefRecord(record, kCountryRecordType);
+    SetCountry(record, MakeCountryEntry(code, name, 20, false, "XX00"));
+    const RecordRef ref = reference.AddRecord(
+        std::string_view(reinterpret_cast<const char*>(&record), RefRecordStoredLength(record.RecordType)));
+    for (int k = 1; k <= 4; ++k)
+      if (const std::string key = RefRecordKey(record, k); !key.empty()) reference.AddKey(k, key, ref);
   }
-  ASSERT_TRUE(BuildFixture(dir, csv, ""));
+  const std::string base = dir / "out" + "/" + kReferenceDbName + ".";
+  std::string error;
+  ASSERT_TRUE(reference.WriteFiles(base + kReferenceDbDataExt, base + kReferenceDbIndexExt, error)) << error;
+
   BankData data(dir / "out");
   CountryTable table;
   LoadCountryTable(data, table);

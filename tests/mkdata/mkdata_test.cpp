@@ -165,6 +165,53 @@ TEST(Mkdata, BadSourceLinesStopTheBuildAndLeaveTheOutputAlone) {
   }
 }
 
+// Sources whose every line parses but which cannot be right as a whole; each of them would
+// have replaced a working data set.
+TEST(Mkdata, SourcesThatCannotBeRightAreRefused) {
+  TempDir dir;
+  const std::string good = BbFile({BbLine{}});
+  const std::string header = "code;name_de;iban_length;sepa;example_iban\n";
+  BbLine orphan;
+  orphan.code = "20050550";
+  orphan.deletion = '1';
+  orphan.successor = "20050551";
+  std::string tooMany = header;
+  for (int i = 0; i < 121; ++i)
+    tooMany += std::string{static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)} + ";Land;20;1;XX00\n";
+  const std::string twice = header + "AT;\xC3\x96sterreich;20;1;AT61\nDE;Deutschland;22;1;DE89\nAT;Austria;20;1;AT61\n";
+  const struct {
+    std::string blz;  // the --blz argument
+    std::string banks;
+    std::string countries;
+    std::string message;
+  } cases[] = {
+      {dir.path(), good, header, dir.path() + ": is a directory, not a source file"},
+      {dir / "banks.txt", "", header, dir / "banks.txt" + ": no German bank entry in the file"},
+      {dir / "banks.txt", good + orphan.str(2) + "\r\n", header,
+       dir / "banks.txt" + ":2: successor bank code 20050551 is not in the file"},
+      {dir / "banks.txt", good, twice, dir / "countries.csv" + ":4: country code 'AT' again (first in line 2)"},
+      {dir / "banks.txt", good, tooMany, dir / "countries.csv" + ":122: more than 120 countries (the table has 120 slots)"},
+  };
+  const std::string out = dir / "out";
+  WriteFile(dir / "good.txt", good);
+  std::string error;
+  ASSERT_EQ(RunMkdata("build --blz " + (dir / "good.txt") + " --out " + out, dir, error), 0) << error;
+  std::map<std::string, std::string> before;
+  for (const auto& e : std::filesystem::directory_iterator(out)) before[e.path().string()] = ReadFile(e.path().string());
+
+  for (const auto& c : cases) {
+    WriteFile(dir / "banks.txt", c.banks);
+    WriteFile(dir / "countries.csv", c.countries);
+    EXPECT_EQ(RunMkdata("build --blz " + c.blz + " --countries " + (dir / "countries.csv") + " --out " + out, dir, error),
+              1)
+        << c.message;
+    EXPECT_EQ(error, c.message);
+    std::map<std::string, std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(out)) after[e.path().string()] = ReadFile(e.path().string());
+    EXPECT_TRUE(after == before) << c.message;
+  }
+}
+
 TEST(Mkdata, OddBicLengthIsAWarning) {
   TempDir dir;
   BbLine odd;
@@ -255,6 +302,13 @@ TEST(Mkdata, ImportsTheCompleteBundesbankFile) {
   EXPECT_EQ(r.DeletionFlag, 1);
   EXPECT_EQ(r.SuccessorBankCode.get(), 37060193);
   EXPECT_EQ(r.IbanRule.get(), 1);
+
+  // Every edition at hand names only successors that are in the same file.
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(source).parent_path())) {
+    if (e.path().extension() != ".txt") continue;
+    o.blzPath = e.path().string();
+    EXPECT_TRUE(Build(o, report)) << report.error;
+  }
 }
 
 }  // namespace

@@ -67,7 +67,9 @@ class Builder {
   Builder(const BuildOptions& options, BuildReport& report) : options_(options), report_(report) {}
 
   bool Run() {
-    if (!ReadBundesbank() || !ReadAustrian() || !ReadCountries() || !ReadRules() || !Validity()) return false;
+    if (!ReadBundesbank() || !SuccessorsResolve() || !ReadAustrian() || !ReadCountries() || !ReadRules() ||
+        !Validity())
+      return false;
     return Write();
   }
 
@@ -82,6 +84,9 @@ class Builder {
   }
 
   bool Read(const std::string& path, std::string& text) {
+    // A directory opens as a stream on some systems and reads as nothing at all.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return Fail(path + ": is a directory, not a source file");
     if (ReadWholeFile(path, text)) return true;
     return Fail(path + ": cannot read the file");
   }
@@ -102,6 +107,7 @@ class Builder {
     }
     sources_.banks.push_back(r);
     sources_.sequences.push_back(sequence);
+    lines_.push_back(line);
     return true;
   }
 
@@ -109,7 +115,7 @@ class Builder {
     const std::string& path = options_.blzPath;
     std::string text;
     if (!Read(path, text)) return false;
-    return ForEachLine(text, [&](int n, std::string_view line) {
+    const bool read = ForEachLine(text, [&](int n, std::string_view line) {
       BankLine parsed;
       std::string error;
       std::vector<std::string> warnings;
@@ -118,6 +124,23 @@ class Builder {
       ++report_.germanEntries;
       return AddBank(parsed.record, parsed.merkmal == 1, path, n);
     });
+    if (!read) return false;
+    // An empty or foreign file would replace a working directory with an empty one.
+    if (report_.germanEntries == 0) return Fail(path + ": no German bank entry in the file");
+    return true;
+  }
+
+  // Every successor bank code names an entry of the same file (every Bundesbank edition
+  // resolves all of its successors); a derivation would otherwise answer with a bank code that
+  // the directory does not know.
+  bool SuccessorsResolve() {
+    for (std::size_t i = 0; i < sources_.banks.size(); ++i) {
+      const std::int32_t successor = sources_.banks[i].SuccessorBankCode.get();
+      if (successor == 0 || seen_.count({kBankCountryGermany, successor}) != 0) continue;
+      return Fail(Where(options_.blzPath, lines_[i]) + "successor bank code " + std::to_string(successor) +
+                  " is not in the file");
+    }
+    return true;
   }
 
   bool ReadAustrian() {
@@ -151,6 +174,15 @@ class Builder {
       CountryEntry e;
       std::string error;
       if (!ParseCountryLine(line, e, error)) return Fail(Where(path, n) + error);
+      // The table has a fixed number of slots, and a lookup finds only the first entry of a code.
+      if (sources_.countries.size() == static_cast<std::size_t>(kCountrySlots))
+        return Fail(Where(path, n) + "more than " + std::to_string(kCountrySlots) + " countries (the table has " +
+                    std::to_string(kCountrySlots) + " slots)");
+      const std::string code(e.CountryCode.view());
+      const auto [first, added] = countryLines_.emplace(code, n);
+      if (!added)
+        return Fail(Where(path, n) + "country code '" + code + "' again (first in line " +
+                    std::to_string(first->second) + ")");
       sources_.countries.push_back(e);
       ++report_.countries;
       return true;
@@ -265,7 +297,9 @@ class Builder {
   const BuildOptions& options_;
   BuildReport& report_;
   Sources sources_;
+  std::vector<int> lines_;  // source line of every entry in sources_.banks
   std::map<std::pair<std::uint8_t, std::int32_t>, Seen> seen_;
+  std::map<std::string, int> countryLines_;
 };
 
 }  // namespace
