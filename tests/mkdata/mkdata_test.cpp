@@ -104,6 +104,13 @@ int RunMkdata(const std::string& args, const TempDir& dir, std::string& lastErro
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Every file of a directory with its content.
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) files[e.path().string()] = ReadFile(e.path().string());
+  return files;
+}
+
 TEST(Mkdata, BadSourceLinesStopTheBuildAndLeaveTheOutputAlone) {
   TempDir dir;
   const std::string good = BbFile({BbLine{}});
@@ -144,8 +151,7 @@ TEST(Mkdata, BadSourceLinesStopTheBuildAndLeaveTheOutputAlone) {
   WriteFile(dir / "good.txt", good);
   std::string error;
   ASSERT_EQ(RunMkdata("build --blz " + (dir / "good.txt") + " --out " + out, dir, error), 0) << error;
-  std::map<std::string, std::string> before;
-  for (const auto& e : std::filesystem::directory_iterator(out)) before[e.path().string()] = ReadFile(e.path().string());
+  const std::map<std::string, std::string> before = Snapshot(out);
   ASSERT_EQ(before.size(), 4u);
 
   for (const auto& c : cases) {
@@ -159,9 +165,7 @@ TEST(Mkdata, BadSourceLinesStopTheBuildAndLeaveTheOutputAlone) {
                              (dir / "at.csv") + " --countries " + (dir / "countries.csv") + " --out " + out;
     EXPECT_EQ(RunMkdata(args, dir, error), 1) << c.message;
     EXPECT_EQ(error, dir.path() + "/" + c.message);
-    std::map<std::string, std::string> after;
-    for (const auto& e : std::filesystem::directory_iterator(out)) after[e.path().string()] = ReadFile(e.path().string());
-    EXPECT_TRUE(after == before) << c.message;
+    EXPECT_TRUE(Snapshot(out) == before) << c.message;
   }
 }
 
@@ -196,8 +200,8 @@ TEST(Mkdata, SourcesThatCannotBeRightAreRefused) {
   WriteFile(dir / "good.txt", good);
   std::string error;
   ASSERT_EQ(RunMkdata("build --blz " + (dir / "good.txt") + " --out " + out, dir, error), 0) << error;
-  std::map<std::string, std::string> before;
-  for (const auto& e : std::filesystem::directory_iterator(out)) before[e.path().string()] = ReadFile(e.path().string());
+  const std::map<std::string, std::string> before = Snapshot(out);
+  ASSERT_EQ(before.size(), 4u);
 
   for (const auto& c : cases) {
     WriteFile(dir / "banks.txt", c.banks);
@@ -206,9 +210,7 @@ TEST(Mkdata, SourcesThatCannotBeRightAreRefused) {
               1)
         << c.message;
     EXPECT_EQ(error, c.message);
-    std::map<std::string, std::string> after;
-    for (const auto& e : std::filesystem::directory_iterator(out)) after[e.path().string()] = ReadFile(e.path().string());
-    EXPECT_TRUE(after == before) << c.message;
+    EXPECT_TRUE(Snapshot(out) == before) << c.message;
   }
 }
 
