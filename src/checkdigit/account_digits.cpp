@@ -5,17 +5,10 @@
 namespace tessaro::checkdigit {
 
 AccountDigits AccountDigitsOf(std::string_view text) {
-  if (text.size() > 10) text = text.substr(0, 10);
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsWhiteSpace(text[begin])) ++begin;
-  while (end > begin && IsWhiteSpace(text[end - 1])) --end;
+  const std::string_view t = TrimView(text.substr(0, 10));
   AccountDigits a;
-  const std::size_t offset = 10 - (end - begin);
-  for (std::size_t i = begin; i < end; ++i) {
-    const char c = text[i];
-    a.digit[offset + (i - begin)] = IsDigit(c) ? static_cast<std::uint8_t>(c - '0') : 0;
-  }
+  const std::size_t offset = 10 - t.size();
+  for (std::size_t i = 0; i < t.size(); ++i) a.digit[offset + i] = IsDigit(t[i]) ? static_cast<std::uint8_t>(t[i] - '0') : 0;
   return a;
 }
 

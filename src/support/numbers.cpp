@@ -8,9 +8,7 @@
 namespace tessaro {
 
 std::int64_t StrToNum(std::string_view s) {
-  std::string_view v = Cut(s, 80);
-  while (!v.empty() && IsWhiteSpace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
-  while (!v.empty() && IsWhiteSpace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
+  std::string_view v = TrimView(Cut(s, 80));
   if (!v.empty() && v.front() == '+') v.remove_prefix(1);
   if (v.empty() || v.front() == '+') return 0;
   std::int64_t value = 0;

@@ -44,18 +44,6 @@ inline std::string_view Cut(std::string_view s, std::size_t n) { return s.substr
 
 // The allocation-free forms below serve the conversions' per-line path and the IBAN checks.
 
-// TrimStr without the copy.
-inline std::string_view TrimView(std::string_view s) {
-  std::size_t b = 0;
-  std::size_t e = s.size();
-  while (b < e && IsWhiteSpace(s[b])) ++b;
-  while (e > b && IsWhiteSpace(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
-// True when the text is empty after TrimStr.
-inline bool IsBlank(std::string_view s) { return TrimView(s).empty(); }
-
 // `count` characters from the 1-based position `pos` (a position below 1 counts as 1); empty
 // when the text ends before it.
 inline std::string_view Mid(std::string_view s, std::size_t pos, std::size_t count) {
