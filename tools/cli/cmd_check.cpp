@@ -32,8 +32,6 @@ void CheckEachInput(const Args& positional, Output& out,
   });
 }
 
-}  // namespace
-
 // The country table of the data set; false (and an empty table) when the reference database
 // does not open.
 bool LoadTable(BankData& data, CountryTable& table) {
@@ -49,6 +47,8 @@ bool CiValid(const CountryTable& table, const std::string& text) {
   if (t.size() < 4 || !IsUpperLetter(t[0]) || !IsUpperLetter(t[1]) || !IsDigit(t[2]) || !IsDigit(t[3])) return false;
   return FindCountry(table, Cut(t, 2), true) > 0 && CiCheck(t) == kCiValid;
 }
+
+}  // namespace
 
 int CmdCheckIban(const Args& args, Output& out) {
   const ParsedArgs parsed = ParseArgs(args, {"--data"}, {});
