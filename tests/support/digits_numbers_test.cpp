@@ -23,6 +23,27 @@ TEST(AccountTo10, AlwaysTenDigits) {
   EXPECT_EQ(AccountTo11("123456789012"), "12345678901");
 }
 
+// An entry is read as the account it can only mean, or refused; never cut or filled.
+TEST(AccountEntryTo10, ReadsWhatCanBeMeantAndRefusesTheRest) {
+  const struct {
+    const char* in;
+    const char* out;  // nullptr: refused
+  } cases[] = {
+      {"", "0000000000"},          {" \t42\r\n", "0000000042"}, {"1234567890", "1234567890"},
+      {"00123456600", "0123456600"}, {"000000000000000", "0000000000"}, {"12345678970", nullptr},
+      {"0123456600x", nullptr},    {"-123456600", nullptr},      {"1 2", nullptr},
+      {"\xE4", nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string out = "untouched";
+    EXPECT_EQ(AccountEntryTo10(c.in, out), c.out != nullptr) << c.in;
+    EXPECT_EQ(out, c.out != nullptr ? c.out : "untouched") << c.in;
+  }
+  for (const char* code : {"", " 10070000 ", "1007000", "00000000"}) EXPECT_TRUE(IsBankCodeEntry(code)) << code;
+  for (const char* code : {"100700001", "1007000099", "10070000x", "1007 000", "-1007000"})
+    EXPECT_FALSE(IsBankCodeEntry(code)) << code;
+}
+
 TEST(CutLeadingZeros, DropsZerosAndNonDigitsInFront) {
   EXPECT_EQ(CutLeadingZeros("000"), "");
   EXPECT_EQ(CutLeadingZeros(" 0x0120 "), "120");
