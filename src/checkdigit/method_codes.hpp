@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "support/chars.hpp"
+
 namespace tessaro::checkdigit {
 
 inline constexpr int kHighestMethodNumber = 248;  // "E4"
@@ -14,9 +16,9 @@ constexpr int MethodNumberOf(std::string_view code) {
   if (code.size() != 2) return -1;
   const char first = code[0];
   const char second = code[1];
-  if (second < '0' || second > '9') return -1;
+  if (!IsDigit(second)) return -1;
   const int d = second - '0';
-  if (first >= '0' && first <= '9') return (first - '0') * 10 + d;
+  if (IsDigit(first)) return (first - '0') * 10 + d;
   const char upper = (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : first;
   if (upper < 'A' || upper > 'E') return -1;
   const int k = upper - 'A';

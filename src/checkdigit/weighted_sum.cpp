@@ -284,7 +284,7 @@ constexpr int SetKeyOfName(std::string_view name) {
   }
   int number = 0;
   for (const char c : name) {
-    if (c < '0' || c > '9') throw "set numbers are decimal";
+    if (!IsDigit(c)) throw "set numbers are decimal";
     number = number * 10 + (c - '0');
   }
   if (SetKey(number) < 0 || number <= kHighestMethodNumber) throw "unknown set number";

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "checkdigit/account_digits.hpp"
+#include "support/chars.hpp"
 
 namespace tessaro::checkdigit {
 
@@ -63,7 +64,7 @@ struct WeightedSum {
 
 // A weight written as one character: "0".."9", "A" = 10, "B" = 11.
 constexpr int WeightValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
+  if (IsDigit(c)) return c - '0';
   if (c == 'A') return 10;
   if (c == 'B') return 11;
   throw "weights are 0..9, A or B";
