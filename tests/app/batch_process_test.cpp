@@ -74,7 +74,8 @@ TEST(BatchProcess, WithoutBankDataNothingIsConvertedAndItSaysSo) {
   const auto r = RunProcess(TESSARO_PROGRAM, {"FILE_IN=" + kExample, "FILE_OUT=" + (empty / "out.csv")}, "",
                             {"XDG_RUNTIME_DIR=" + runtime.path()}, empty.path());
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_NE(r.err.find("bank directory"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err,
+            "tessaro: the bank data in the working directory is unavailable (BLZ.DAT is missing); nothing was converted\n");
   EXPECT_EQ(ReadFile(empty / "out.csv"), "");
 }
 

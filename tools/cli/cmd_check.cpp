@@ -36,11 +36,11 @@ void CheckEachInput(const Args& positional, Output& out,
 int CmdCheckIban(const Args& args, Output& out) {
   const ParsedArgs parsed = ParseArgs(args, {"--data"}, {});
   if (parsed.positional.empty()) throw UsageError{"check-iban needs at least one IBAN or -"};
-  // The country table gives the length and the name; without the reference database those
-  // two fields are left out.
+  // The country table gives the length and the name; without the data set those two fields
+  // are left out (the check itself needs no data).
   BankData data(DataDirectory(parsed));
   CountryTable table;
-  const bool haveTable = data.OpenReferenceDb();
+  const bool haveTable = data.Open();
   if (haveTable) LoadCountryTable(data, table);
   CheckEachInput(parsed.positional, out, [&](JsonObject& o, const std::string& text) {
     const std::string normal = UpperStr(DelChar(text, ' '));
