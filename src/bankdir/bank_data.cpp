@@ -62,7 +62,10 @@ std::string CheckReferenceDb(const isam::Fileblock& fileblock) {
 BankData::BankData(std::string directory) : directory_(std::move(directory)) {}
 
 bool BankData::Open() {
-  std::call_once(opened_, [this] { OpenOnce(); });
+  if (!settled_.load(std::memory_order_acquire)) {
+    std::call_once(opened_, [this] { OpenOnce(); });
+    settled_.store(true, std::memory_order_release);
+  }
   return available_;
 }
 

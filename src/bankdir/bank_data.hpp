@@ -15,6 +15,7 @@
 // new BankData.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -52,6 +53,8 @@ class BankData {
 
   std::string directory_;
   std::once_flag opened_;
+  // Set once the open has run: every lookup asks, so the answer must cost one load.
+  std::atomic<bool> settled_{false};
   bool available_ = false;
   std::string problem_;
   isam::Fileblock bankDirectory_;
