@@ -55,7 +55,7 @@ void BM_OpenBothFileblocks(benchmark::State& state) {
   }
   for (auto _ : state) {
     BankData data(FullData());
-    benchmark::DoNotOptimize(data.OpenBankDirectory() && data.OpenReferenceDb());
+    benchmark::DoNotOptimize(data.Open());
   }
 }
 BENCHMARK(BM_OpenBothFileblocks)->Unit(benchmark::kMicrosecond);

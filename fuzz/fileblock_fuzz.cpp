@@ -44,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (reseal) Reseal(data, index);
 
   Fileblock fb;
-  if (!OpenFileblockMemory(fb, data, index)) return 0;
+  if (!OpenFileblockMemory(fb, data, index).ok()) return 0;
   char record[1024];
   std::size_t length = 0;
   for (RecordRef ref = 1; ref <= fb.RecordCount() && ref <= 4096; ++ref) {
     if (fb.FixedLength() > 0) {
-      GetRecord(fb, ref, record, sizeof record);
+      if (fb.FixedLength() <= sizeof record) GetRecord(fb, ref, record, fb.FixedLength());
     } else {
       GetVariableRecord(fb, ref, record, 515, length);
     }

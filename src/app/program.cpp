@@ -20,12 +20,14 @@ void Say(ProgramEnvironment& env, std::string_view text) {
 
 int RunBatchMode(ProgramEnvironment& env) {
   const BatchParams& params = env.state.params;
+  std::string problem = env.openDataSet ? env.openDataSet() : "no bank data";
   std::unique_ptr<Deriver> deriver;
-  if (env.bankDirectoryAvailable && env.bankDirectoryAvailable() && env.makeDeriver) deriver = env.makeDeriver();
+  if (problem.empty() && env.makeDeriver) deriver = env.makeDeriver();
   if (!deriver) {
     // An old protocol must not be taken for this run's.
     RemoveStaleProtocol(params);
-    Say(env, kMsgNoBankDirectory);
+    if (problem.empty()) problem = "no derivation";
+    Say(env, std::string(kMsgNoBankData) + problem + std::string(kMsgNothingConverted));
     return 0;
   }
   ConversionContext ctx(*deriver);

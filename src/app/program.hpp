@@ -29,9 +29,10 @@ struct ProgramEnvironment {
   std::string startDirectory;    // empty: the current directory
   std::string publicDirectory;   // empty: from PUBLIC / XDG_DATA_HOME / HOME
   std::string runtimeDirectory;  // empty: from XDG_RUNTIME_DIR or /tmp/tessaro-<uid>
-  // Whether the bank directory can be opened, and a deriver over the opened data. Batch mode
-  // converts nothing when either is missing or fails.
-  std::function<bool()> bankDirectoryAvailable;
+  // Opens the data set (bank directory and reference database together) and says what is
+  // missing or damaged: empty when it is available. With a deriver over the opened data.
+  // Batch mode converts nothing when either is missing or the data set is unavailable.
+  std::function<std::string()> openDataSet;
   DeriverFactory makeDeriver;
   // The window mode and the service mode; without them a short notice is printed.
   std::function<int(ProgramState&)> runWindow;
@@ -45,8 +46,9 @@ struct ProgramEnvironment {
 // Texts of the lines printed on standard error.
 inline constexpr std::string_view kMsgAlreadyRunning =
     "tessaro: another instance is already running; this start did nothing";
-inline constexpr std::string_view kMsgNoBankDirectory =
-    "tessaro: the bank directory could not be opened (wrong working directory?); nothing was converted";
+// The bank data line: kMsgNoBankData, what is wrong, kMsgNothingConverted.
+inline constexpr std::string_view kMsgNoBankData = "tessaro: the bank data in the working directory is unavailable (";
+inline constexpr std::string_view kMsgNothingConverted = "); nothing was converted";
 inline constexpr std::string_view kMsgNoLock = "tessaro: the instance lock could not be taken; running without it";
 inline constexpr std::string_view kMsgNoWindow =
     "tessaro: this build has no window; convert a DK request file with FILE_IN=... FILE_OUT=...";

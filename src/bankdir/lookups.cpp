@@ -23,15 +23,6 @@ bool ReadBankEntry(const isam::Fileblock& directory, const CountryContext& ctx, 
          isam::GetRecord(directory, ref, &record, sizeof record);
 }
 
-// Byte-by-byte comparison; a text that is a prefix of the other sorts first.
-int CompareBytes(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
-  if (c != 0) return c < 0 ? -1 : 1;
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
 }  // namespace
 
 bool FindBank(BankData& data, const CountryContext& ctx, std::string_view code, BankRecord& record) {
@@ -77,11 +68,12 @@ void LoadCountryTable(BankData& data, CountryTable& table) {
     return true;  // records beyond the 120th are skipped, the walk runs to its end
   });
   if (count <= 1) return;
-  // Fold every name once, then sort the entries by their folded names.
+  // Fold every name once, then sort the entries by their folded names, byte by byte as
+  // unsigned values, a name that is a prefix of another first (the key order).
   std::array<std::pair<std::string, CountryEntry>, kCountrySlots> sorted;
   for (int i = 0; i < count; ++i) sorted[static_cast<std::size_t>(i)] = {FoldUmlauts(table.slots[static_cast<std::size_t>(i)].CountryName.view()), table.slots[static_cast<std::size_t>(i)]};
   std::sort(sorted.begin(), sorted.begin() + count,
-            [](const auto& a, const auto& b) { return CompareBytes(a.first, b.first) < 0; });
+            [](const auto& a, const auto& b) { return isam::CompareKeys(a.first, b.first) < 0; });
   for (int i = 0; i < count; ++i) table.slots[static_cast<std::size_t>(i)] = sorted[static_cast<std::size_t>(i)].second;
 }
 

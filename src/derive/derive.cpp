@@ -183,7 +183,7 @@ void WalkRuleRecords(DerivationState& s) {
 void DeriveGermany(DerivationState& s, std::string_view bankCodeText, std::string_view accountText) {
   DerivationResult& r = s.result;
   if (!LookUpAndCheck(s, bankCodeText, accountText)) return;
-  const bool referenceDb = s.ctx.data != nullptr && s.ctx.data->OpenReferenceDb();
+  const bool referenceDb = s.ctx.data != nullptr && s.ctx.data->Open();
   if (referenceDb) WalkRuleRecords(s);
 
   s.checkValue = ApplyCodedRule(s, s.ibanRule, s.methodNumber, s.enteredBankCode, s.checkValue);

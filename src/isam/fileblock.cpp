@@ -1,11 +1,11 @@
 #include "isam/fileblock.hpp"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 namespace tessaro::isam {
@@ -21,42 +21,65 @@ std::uint64_t Load64(const unsigned char* p) {
   return static_cast<std::uint64_t>(Load32(p)) | static_cast<std::uint64_t>(Load32(p + 4)) << 32;
 }
 
-// Unsigned byte comparison; a prefix sorts before the longer key.
-int CompareKeys(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  if (n > 0) {
-    const int c = std::memcmp(a.data(), b.data(), n);
-    if (c != 0) return c;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-void Unmap(const unsigned char*& bytes, std::size_t& size, bool& owned) {
-  if (owned && bytes != nullptr) munmap(const_cast<unsigned char*>(bytes), size);
-  bytes = nullptr;
-  size = 0;
-  owned = false;
-}
-
-bool MapFile(const std::string& path, const unsigned char*& bytes, std::size_t& size) {
+// Reads the whole file; the size is not taken from fstat alone, so a file that changes while
+// it is read still gives the bytes that were read (the checksums decide about them).
+FileProblem ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileProblem::kMissing : FileProblem::kUnreadable;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-  if (ok) {
-    void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ok = p != MAP_FAILED;
-    if (ok) {
-      bytes = static_cast<const unsigned char*>(p);
-      size = static_cast<std::size_t>(st.st_size);
+  FileProblem problem = FileProblem::kNone;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    problem = FileProblem::kUnreadable;
+  } else {
+    bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t have = 0;
+    for (;;) {
+      if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+      const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        problem = FileProblem::kUnreadable;
+        break;
+      }
+      have += static_cast<std::size_t>(n);
     }
+    bytes.resize(have);
   }
   ::close(fd);
-  return ok;
+  return problem;
 }
 
+// True when the file's first bytes (as many as it has, up to 8) are the magic.
+bool StartsWithMagic(std::string_view file, const char (&magic)[8]) {
+  const std::size_t n = file.size() < sizeof magic ? file.size() : sizeof magic;
+  return file.substr(0, n) == std::string_view(magic, n);
+}
+
+OpenResult Fail(FileProblem problem, bool inIndex = false) { return OpenResult{problem, inIndex}; }
+
 }  // namespace
+
+int CompareKeys(std::string_view a, std::string_view b) {
+  // char_traits<char> compares as unsigned char, and a prefix sorts first.
+  const int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+const char* ProblemText(FileProblem problem) {
+  switch (problem) {
+    case FileProblem::kNone: return "is in order";
+    case FileProblem::kMissing: return "is missing";
+    case FileProblem::kUnreadable: return "cannot be read";
+    case FileProblem::kNotAFileblock: return "is not a fileblock of this format";
+    case FileProblem::kWrongSize: return "has the wrong size (truncated?)";
+    case FileProblem::kBadChecksum: return "is damaged or truncated (bad checksum)";
+    case FileProblem::kDamaged: return "is damaged (broken structure)";
+    case FileProblem::kIndexOfOtherData: return "is the index of another data file";
+  }
+  return "cannot be opened";
+}
 
 std::uint64_t Checksum(std::string_view bytes) {
   constexpr std::uint64_t kPrime = 0x9E3779B97F4A7C15ULL;
@@ -89,28 +112,6 @@ std::uint64_t Checksum(std::string_view bytes) {
   return h;
 }
 
-bool StartEngine(Engine& engine, bool networkMode) {
-  // The store is read-only and memory-mapped: the page buffers are the operating system's,
-  // so the requested number is always granted.
-  engine.started = true;
-  engine.networkMode = networkMode;
-  engine.pageBuffers = 100;
-  engine.variableBufferSize = 0;
-  SetDefaultExtensions(engine, "spa", "spa");
-  return engine.pageBuffers == 100;
-}
-
-void EndEngine(Engine& engine) {
-  engine.variableBufferSize = 0;
-  engine.pageBuffers = 0;
-  engine.started = false;
-}
-
-void SetDefaultExtensions(Engine& engine, std::string_view dataExtension, std::string_view indexExtension) {
-  engine.dataExtension.assign(dataExtension);
-  engine.indexExtension.assign(indexExtension);
-}
-
 Fileblock::~Fileblock() { CloseFileblock(*this); }
 
 std::uint32_t Fileblock::KeyEntries(int keyNumber) const {
@@ -118,51 +119,55 @@ std::uint32_t Fileblock::KeyEntries(int keyNumber) const {
   return keys_[keyNumber - 1].entries;
 }
 
-bool Fileblock::Validate() {
+OpenResult Fileblock::Validate() {
   // Data file.
-  const unsigned char* d = data_.bytes;
-  const std::size_t dsize = data_.size;
-  if (dsize < kDataHeaderSize || std::memcmp(d, kDataMagic, 8) != 0) return false;
-  if (Load32(d + 8) != kFormatVersion || Load32(d + 20) != 0) return false;
+  const auto* d = reinterpret_cast<const unsigned char*>(data_.data());
+  const std::size_t dsize = data_.size();
+  // An empty or cut file that begins as a fileblock is short, anything else is not one.
+  if (!StartsWithMagic(data_, kDataMagic)) return Fail(FileProblem::kNotAFileblock);
+  if (dsize < kDataHeaderSize) return Fail(FileProblem::kWrongSize);
+  if (Load32(d + 8) != kFormatVersion) return Fail(FileProblem::kNotAFileblock);
+  if (Load32(d + 20) != 0) return Fail(FileProblem::kDamaged);
   recordCount_ = Load32(d + 12);
   fixedLength_ = Load32(d + 16);
-  if (Load64(d + 24) != dsize - kDataHeaderSize) return false;
+  if (Load64(d + 24) != dsize - kDataHeaderSize) return Fail(FileProblem::kWrongSize);
   const std::uint64_t dataSum = Load64(d + kDataChecksumOffset);
-  const std::string_view dataBody(reinterpret_cast<const char*>(d + kDataHeaderSize), dsize - kDataHeaderSize);
-  if (Checksum(dataBody) != dataSum) return false;
+  const std::string_view dataBody(data_.data() + kDataHeaderSize, dsize - kDataHeaderSize);
+  if (Checksum(dataBody) != dataSum) return Fail(FileProblem::kBadChecksum);
   const std::size_t body = dsize - kDataHeaderSize;
   if (fixedLength_ > 0) {
-    if (static_cast<std::uint64_t>(recordCount_) * fixedLength_ != body) return false;
+    if (static_cast<std::uint64_t>(recordCount_) * fixedLength_ != body) return Fail(FileProblem::kDamaged);
     offsets_ = nullptr;
     records_ = d + kDataHeaderSize;
     recordBytes_ = body;
   } else {
     const std::uint64_t table = (static_cast<std::uint64_t>(recordCount_) + 1) * 4;
-    if (table > body) return false;
+    if (table > body) return Fail(FileProblem::kDamaged);
     offsets_ = d + kDataHeaderSize;
     records_ = offsets_ + table;
     recordBytes_ = body - static_cast<std::size_t>(table);
     std::uint32_t previous = 0;
-    if (Load32(offsets_) != 0) return false;
+    if (Load32(offsets_) != 0) return Fail(FileProblem::kDamaged);
     for (std::uint32_t i = 1; i <= recordCount_; ++i) {
       const std::uint32_t o = Load32(offsets_ + 4 * static_cast<std::size_t>(i));
-      if (o < previous || o > recordBytes_) return false;
+      if (o < previous || o > recordBytes_) return Fail(FileProblem::kDamaged);
       previous = o;
     }
-    if (previous != recordBytes_) return false;
+    if (previous != recordBytes_) return Fail(FileProblem::kDamaged);
   }
 
   // Index file.
-  const unsigned char* x = index_.bytes;
-  const std::size_t xsize = index_.size;
-  if (xsize < kIndexHeaderSize + kIndexDirectorySize || std::memcmp(x, kIndexMagic, 8) != 0) return false;
-  if (Load32(x + 8) != kFormatVersion || Load32(x + 20) != 0) return false;
+  const auto* x = reinterpret_cast<const unsigned char*>(index_.data());
+  const std::size_t xsize = index_.size();
+  if (!StartsWithMagic(index_, kIndexMagic)) return Fail(FileProblem::kNotAFileblock, true);
+  if (xsize < kIndexHeaderSize + kIndexDirectorySize) return Fail(FileProblem::kWrongSize, true);
+  if (Load32(x + 8) != kFormatVersion) return Fail(FileProblem::kNotAFileblock, true);
+  const std::string_view indexBody(index_.data() + kIndexHeaderSize, xsize - kIndexHeaderSize);
+  if (Checksum(indexBody) != Load64(x + kIndexChecksumOffset)) return Fail(FileProblem::kBadChecksum, true);
+  if (Load32(x + 16) != recordCount_ || Load64(x + 24) != dataSum) return Fail(FileProblem::kIndexOfOtherData, true);
   const std::uint32_t keyCount = Load32(x + 12);
-  if (keyCount > static_cast<std::uint32_t>(kMaxKeys)) return false;
+  if (keyCount > static_cast<std::uint32_t>(kMaxKeys) || Load32(x + 20) != 0) return Fail(FileProblem::kDamaged, true);
   keyCount_ = static_cast<int>(keyCount);
-  if (Load32(x + 16) != recordCount_ || Load64(x + 24) != dataSum) return false;
-  const std::string_view indexBody(reinterpret_cast<const char*>(x + kIndexHeaderSize), xsize - kIndexHeaderSize);
-  if (Checksum(indexBody) != Load64(x + kIndexChecksumOffset)) return false;
   for (int k = 0; k < kMaxKeys; ++k) {
     const unsigned char* slot = x + kIndexHeaderSize + 16 * static_cast<std::size_t>(k);
     KeySlot& key = keys_[k];
@@ -171,62 +176,63 @@ bool Fileblock::Validate() {
     const std::uint32_t width = Load32(slot + 4);
     const std::uint64_t offset = Load64(slot + 8);
     if (k >= keyCount_) {
-      if (entries != 0 || width != 0 || offset != 0) return false;
+      if (entries != 0 || width != 0 || offset != 0) return Fail(FileProblem::kDamaged, true);
       continue;
     }
-    if (width > kMaxKeyLength) return false;
+    if (width > kMaxKeyLength) return Fail(FileProblem::kDamaged, true);
     const std::uint64_t entrySize = 1 + static_cast<std::uint64_t>(width) + 4;
-    if (offset < kIndexHeaderSize + kIndexDirectorySize || offset > xsize) return false;
-    if (entries > (xsize - offset) / entrySize) return false;
+    if (offset < kIndexHeaderSize + kIndexDirectorySize || offset > xsize) return Fail(FileProblem::kDamaged, true);
+    if (entries > (xsize - offset) / entrySize) return Fail(FileProblem::kDamaged, true);
     key.entries = entries;
     key.width = width;
     key.base = x + offset;
     std::string_view previous;
     for (std::uint32_t e = 0; e < entries; ++e) {
       const unsigned char* entry = key.base + e * entrySize;
-      if (entry[0] > width) return false;
+      if (entry[0] > width) return Fail(FileProblem::kDamaged, true);
       const std::uint32_t ref = Load32(entry + 1 + width);
-      if (ref == 0 || ref > recordCount_) return false;
+      if (ref == 0 || ref > recordCount_) return Fail(FileProblem::kDamaged, true);
       const std::string_view current(reinterpret_cast<const char*>(entry + 1), entry[0]);
-      if (e > 0 && CompareKeys(previous, current) > 0) return false;
+      if (e > 0 && CompareKeys(previous, current) > 0) return Fail(FileProblem::kDamaged, true);
       previous = current;
     }
   }
-  return true;
+  return {};
 }
 
-bool OpenFileblock(const Engine& engine, Fileblock& fileblock, const std::string& name) {
-  return OpenFileblockFiles(fileblock, name + "." + engine.dataExtension, name + "." + engine.indexExtension);
+namespace {
+
+OpenResult Finish(Fileblock& fileblock, OpenResult result) {
+  if (!result.ok()) CloseFileblock(fileblock);
+  return result;
 }
 
-bool OpenFileblockFiles(Fileblock& fileblock, const std::string& dataPath, const std::string& indexPath) {
+}  // namespace
+
+OpenResult OpenFileblockFiles(Fileblock& fileblock, const std::string& dataPath, const std::string& indexPath) {
   CloseFileblock(fileblock);
-  Fileblock::Mapping& d = fileblock.data_;
-  Fileblock::Mapping& x = fileblock.index_;
-  if (!MapFile(dataPath, d.bytes, d.size)) return false;
-  d.owned = true;
-  if (!MapFile(indexPath, x.bytes, x.size)) {
-    CloseFileblock(fileblock);
-    return false;
-  }
-  x.owned = true;
-  fileblock.open_ = fileblock.Validate();
-  if (!fileblock.open_) CloseFileblock(fileblock);
-  return fileblock.open_;
+  if (const FileProblem p = ReadWholeFile(dataPath, fileblock.data_); p != FileProblem::kNone)
+    return Finish(fileblock, Fail(p));
+  if (const FileProblem p = ReadWholeFile(indexPath, fileblock.index_); p != FileProblem::kNone)
+    return Finish(fileblock, Fail(p, true));
+  const OpenResult result = fileblock.Validate();
+  fileblock.open_ = result.ok();
+  return Finish(fileblock, result);
 }
 
-bool OpenFileblockMemory(Fileblock& fileblock, std::string_view data, std::string_view index) {
+OpenResult OpenFileblockMemory(Fileblock& fileblock, std::string_view data, std::string_view index) {
   CloseFileblock(fileblock);
-  fileblock.data_ = {reinterpret_cast<const unsigned char*>(data.data()), data.size(), false};
-  fileblock.index_ = {reinterpret_cast<const unsigned char*>(index.data()), index.size(), false};
-  fileblock.open_ = data.data() != nullptr && index.data() != nullptr && fileblock.Validate();
-  if (!fileblock.open_) CloseFileblock(fileblock);
-  return fileblock.open_;
+  fileblock.data_.assign(data);
+  fileblock.index_.assign(index);
+  const OpenResult result = fileblock.Validate();
+  fileblock.open_ = result.ok();
+  return Finish(fileblock, result);
 }
 
 void CloseFileblock(Fileblock& fileblock) {
-  Unmap(fileblock.data_.bytes, fileblock.data_.size, fileblock.data_.owned);
-  Unmap(fileblock.index_.bytes, fileblock.index_.size, fileblock.index_.owned);
+  // The memory goes back at once: a closed fileblock holds nothing.
+  std::string().swap(fileblock.data_);
+  std::string().swap(fileblock.index_);
   fileblock.open_ = false;
   fileblock.recordCount_ = 0;
   fileblock.fixedLength_ = 0;
@@ -312,7 +318,7 @@ bool NextKey(const Fileblock& fileblock, Cursor& cursor, std::string_view& found
 }
 
 bool GetRecord(const Fileblock& fileblock, RecordRef ref, void* buffer, std::size_t bufferSize) {
-  if (fileblock.FixedLength() == 0 || bufferSize < fileblock.FixedLength()) return false;
+  if (fileblock.FixedLength() == 0 || bufferSize != fileblock.FixedLength()) return false;
   const std::string_view r = FileblockAccess::Record(fileblock, ref);
   if (r.empty()) return false;
   std::memcpy(buffer, r.data(), r.size());

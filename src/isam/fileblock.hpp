@@ -1,6 +1,6 @@
 // isam/fileblock: the read-only fileblock engine. A fileblock is a data file holding the
 // records and an index file holding up to four keys over them; both are built once by the
-// data builder and then only read, so the engine is a sorted, memory-mapped store rather
+// data builder and then only read, so the engine is a sorted store held in memory rather
 // than a B-tree that supports writes.
 //
 // Data file: a header (magic, format version, record count, record layout, checksum), then a
@@ -10,15 +10,17 @@
 // Index file: a header (magic, format version, key count, record count, the checksum of the
 // data file it belongs to, its own checksum), a directory of four key slots (entry count,
 // slot width, offset) and, per key, the entries in key order: one length byte, the key bytes
-// padded to the slot width, the 32-bit record reference. Keys are compared as unsigned bytes,
-// a shorter key sorts before every longer key it is a prefix of, and equal keys keep the
-// order in which they were added.
+// padded to the slot width, the 32-bit record reference. Keys are compared by CompareKeys,
+// and equal keys keep the order in which they were added.
 //
-// Opening verifies everything a read could trip over (sizes, offsets, references, key order,
-// both checksums), so a missing, short or damaged file makes the open fail and an open
-// fileblock never reads out of bounds. Reads never change the fileblock: cursors are small
-// values owned by the caller, so any number of walks and threads can share one open
-// fileblock. Closing it while another thread still reads is the caller's mistake to avoid.
+// Opening reads both files whole into memory the fileblock owns (a few MiB) and verifies
+// everything a read could trip over (sizes, offsets, references, key order, both checksums),
+// so a missing, short or damaged file makes the open fail with the reason, and an open
+// fileblock never reads out of bounds. Because nothing stays mapped, a file truncated or
+// rewritten in place afterwards cannot disturb a running reader: it keeps the bytes it
+// opened. Reads never change the fileblock: cursors are small values owned by the caller,
+// so any number of walks and threads can share one open fileblock. Closing it while another
+// thread still reads is the caller's mistake to avoid.
 #pragma once
 
 #include <cstddef>
@@ -48,24 +50,29 @@ inline constexpr std::size_t kIndexDirectorySize = kMaxKeys * 16;
 // every open.
 std::uint64_t Checksum(std::string_view bytes);
 
-// The engine's settings: default extensions for the next open and the page-buffer request.
-// One engine per owner (the bank data of one directory); nothing here is process-wide.
-struct Engine {
-  bool started = false;
-  bool networkMode = false;
-  int pageBuffers = 0;
-  std::size_t variableBufferSize = 0;
-  std::string dataExtension = "spa";
-  std::string indexExtension = "spa";
+// Why an open failed. The problem belongs to the data file unless `inIndex` says otherwise.
+enum class FileProblem : std::uint8_t {
+  kNone,
+  kMissing,           // no such file
+  kUnreadable,        // not a regular file, no permission, or a read error
+  kNotAFileblock,     // wrong magic or format version
+  kWrongSize,         // shorter or longer than its header says (truncated or appended to)
+  kBadChecksum,       // the bytes do not match the stored checksum (damaged or truncated)
+  kDamaged,           // a checksum-valid file whose structure is broken
+  kIndexOfOtherData,  // the index was built for another data file
 };
 
-// Starts the engine with 100 page buffers, sets the variable-record buffer size to 0 and both
-// default extensions to "spa". True when the engine granted exactly 100 buffers.
-bool StartEngine(Engine& engine, bool networkMode);
-// Releases the variable-record buffer and ends the engine.
-void EndEngine(Engine& engine);
-// The extensions used to form the file names of the next open.
-void SetDefaultExtensions(Engine& engine, std::string_view dataExtension, std::string_view indexExtension);
+struct OpenResult {
+  FileProblem problem = FileProblem::kNone;
+  bool inIndex = false;
+  bool ok() const { return problem == FileProblem::kNone; }
+};
+
+// A short English phrase for the problem, to follow the file's name ("is missing").
+const char* ProblemText(FileProblem problem);
+
+// The one order of keys: unsigned bytes, and a key that is a prefix of another sorts first.
+int CompareKeys(std::string_view a, std::string_view b);
 
 class Fileblock {
  public:
@@ -83,26 +90,22 @@ class Fileblock {
   std::uint32_t KeyEntries(int keyNumber) const;
 
  private:
-  friend bool OpenFileblockFiles(Fileblock&, const std::string&, const std::string&);
-  friend bool OpenFileblockMemory(Fileblock&, std::string_view, std::string_view);
+  friend OpenResult OpenFileblockFiles(Fileblock&, const std::string&, const std::string&);
+  friend OpenResult OpenFileblockMemory(Fileblock&, std::string_view, std::string_view);
   friend void CloseFileblock(Fileblock&);
   friend struct FileblockAccess;
 
-  struct Mapping {
-    const unsigned char* bytes = nullptr;
-    std::size_t size = 0;
-    bool owned = false;  // mapped by us, unmapped on close
-  };
   struct KeySlot {
     std::uint32_t entries = 0;
     std::uint32_t width = 0;      // key bytes per entry
     const unsigned char* base = nullptr;
   };
 
-  bool Validate();
+  OpenResult Validate();
 
-  Mapping data_;
-  Mapping index_;
+  // The files' bytes, owned; every pointer below points into them.
+  std::string data_;
+  std::string index_;
   bool open_ = false;
   std::uint32_t recordCount_ = 0;
   std::uint32_t fixedLength_ = 0;
@@ -113,12 +116,10 @@ class Fileblock {
   KeySlot keys_[kMaxKeys];
 };
 
-// Opens the fileblock `name` (a path without extension) with the engine's default extensions.
-bool OpenFileblock(const Engine& engine, Fileblock& fileblock, const std::string& name);
-// Opens the two files by their full paths, read-only.
-bool OpenFileblockFiles(Fileblock& fileblock, const std::string& dataPath, const std::string& indexPath);
-// Opens a fileblock over bytes in memory that the caller keeps alive until it is closed.
-bool OpenFileblockMemory(Fileblock& fileblock, std::string_view data, std::string_view index);
+// Reads the two files by their full paths and opens the fileblock over their bytes.
+OpenResult OpenFileblockFiles(Fileblock& fileblock, const std::string& dataPath, const std::string& indexPath);
+// Opens a fileblock over a copy of the given bytes.
+OpenResult OpenFileblockMemory(Fileblock& fileblock, std::string_view data, std::string_view index);
 void CloseFileblock(Fileblock& fileblock);
 
 // A position in one key of one fileblock; owned by the caller.
@@ -138,7 +139,8 @@ bool SearchKey(const Fileblock& fileblock, Cursor& cursor, int keyNumber, std::s
 // The entry after the cursor's; false at the end.
 bool NextKey(const Fileblock& fileblock, Cursor& cursor, std::string_view& foundKey, RecordRef& ref);
 // Copies a fixed-length record; false for an unknown reference, a variable-length fileblock
-// or a buffer smaller than the record.
+// or a buffer whose size is not the record length (a larger buffer would keep bytes the
+// record never set).
 bool GetRecord(const Fileblock& fileblock, RecordRef ref, void* buffer, std::size_t bufferSize);
 // Copies a variable-length record and reports its length; a record longer than `maxLength`
 // is refused (false, nothing copied).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace tessaro::isam {
 
@@ -18,12 +17,6 @@ void Put64(std::string& out, std::uint64_t v) {
 
 void Patch64(std::string& out, std::size_t at, std::uint64_t v) {
   for (int i = 0; i < 8; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-bool KeyLess(const std::string& a, const std::string& b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
-  return c != 0 ? c < 0 : a.size() < b.size();
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes, std::string& error) {
@@ -94,7 +87,7 @@ void FileblockWriter::Serialize(std::string& data, std::string& index) const {
   index.append(kIndexDirectorySize, '\0');
   for (int k = 0; k < keyCount_; ++k) {
     std::vector<Entry> sorted = entries_[k];
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return KeyLess(a.key, b.key); });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return CompareKeys(a.key, b.key) < 0; });
     std::uint32_t width = 0;
     for (const auto& e : sorted) width = std::max(width, static_cast<std::uint32_t>(e.key.size()));
     std::string slot;

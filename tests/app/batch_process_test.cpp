@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "mkdata.hpp"
 #include "platform/instance_lock.hpp"
 #include "testing/examples.hpp"
 #include "testing/process.hpp"
@@ -74,8 +76,53 @@ TEST(BatchProcess, WithoutBankDataNothingIsConvertedAndItSaysSo) {
   const auto r = RunProcess(TESSARO_PROGRAM, {"FILE_IN=" + kExample, "FILE_OUT=" + (empty / "out.csv")}, "",
                             {"XDG_RUNTIME_DIR=" + runtime.path()}, empty.path());
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_NE(r.err.find("bank directory"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err,
+            "tessaro: the bank data in the working directory is unavailable (BLZ.DAT is missing); nothing was converted\n");
   EXPECT_EQ(ReadFile(empty / "out.csv"), "");
+}
+
+// The reference database belongs to the data set: with a rule record "no IBAN for 10070000"
+// in it, a missing, truncated or damaged Sepa_Mini.dat must not let that bank code come back
+// with an IBAN and code 00; the run converts nothing and says why.
+TEST(BatchProcess, AMissingOrDamagedReferenceDatabaseConvertsNothing) {
+  WorkDir w;
+  WriteFile(w.dir / "rules.txt", "bank=10070000 from=0 to=9999999999 flags=RfNoIban\n");
+  mkdata::BuildOptions o;
+  o.blzPath = std::string(TESSARO_SOURCE_DIR) + "/data/sample/blz_2025_06_09.txt";
+  o.countriesPath = std::string(TESSARO_SOURCE_DIR) + "/data/iban_countries.csv";
+  o.rulesPath = w.dir / "rules.txt";
+  o.outDir = w.dir.path();
+  mkdata::BuildReport report;
+  ASSERT_TRUE(mkdata::Build(o, report)) << report.error;
+  const std::vector<std::string> args = {"FILE_IN=" + kExample, "FILE_OUT=" + (w.dir / "out.csv")};
+  auto r = w.Run(args);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(ReadFile(w.dir / "out.csv").find("10070000;0123456600;;;;;12\r\n"), std::string::npos);
+
+  const std::string good = ReadFile(w.dir / "Sepa_Mini.dat");
+  std::string flipped = good;
+  flipped[flipped.size() - 10] = static_cast<char>(flipped[flipped.size() - 10] ^ 0x04);
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"deleted", [&] { std::filesystem::remove(w.dir / "Sepa_Mini.dat"); }, "Sepa_Mini.dat is missing"},
+      {"truncated", [&] { WriteFile(w.dir / "Sepa_Mini.dat", good.substr(0, good.size() / 2)); },
+       "Sepa_Mini.dat has the wrong size (truncated?)"},
+      {"one bit changed", [&] { WriteFile(w.dir / "Sepa_Mini.dat", flipped); },
+       "Sepa_Mini.dat is damaged or truncated (bad checksum)"},
+  };
+  for (const Case& c : cases) {
+    c.damage();
+    r = w.Run(args);
+    EXPECT_EQ(r.exitCode, 0) << c.what;
+    EXPECT_EQ(r.err, std::string("tessaro: the bank data in the working directory is unavailable (") + c.problem +
+                         "); nothing was converted\n")
+        << c.what;
+    EXPECT_EQ(ReadFile(w.dir / "out.csv"), "") << c.what;
+  }
 }
 
 TEST(BatchProcess, ProtocolForABadRequestFileAndNoStaleProtocol) {

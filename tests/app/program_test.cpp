@@ -24,7 +24,7 @@ class ProgramTest : public ::testing::Test {
     env.startDirectory = work.path();
     env.publicDirectory = pub.File("tessaro");
     env.runtimeDirectory = run.File("tessaro");
-    env.bankDirectoryAvailable = [this] { return bankData; };
+    env.openDataSet = [this] { return dataProblem; };
     env.makeDeriver = [] {
       auto d = std::make_unique<FakeDeriver>();
       d->byBank["12345678"] = Canned{0, "TESTDEFFXXX", "DE02123456781234567890"};
@@ -38,7 +38,7 @@ class ProgramTest : public ::testing::Test {
   TempDir work;
   TempDir pub;
   TempDir run;
-  bool bankData = true;
+  std::string dataProblem;  // empty: the data set is available
   ProgramEnvironment env;
   std::vector<std::string> said;
 };
@@ -53,13 +53,14 @@ TEST_F(ProgramTest, BatchModeChecksAndConverts) {
   EXPECT_TRUE(env.state.miniDatabase);
 }
 
-TEST_F(ProgramTest, BatchModeWithoutBankDirectoryConvertsNothingAndSaysSo) {
-  bankData = false;
+TEST_F(ProgramTest, BatchModeWithoutBankDataConvertsNothingAndSaysWhy) {
+  dataProblem = "Sepa_Mini.dat is missing";
   work.Write(kProtocolFileName, "left by an earlier run");
   EXPECT_EQ(RunProgram(BatchArgs(), env), 0);
   EXPECT_EQ(ReadFile(work.File("rueck.txt")), "");  // as the parameters left it
   EXPECT_FALSE(Exists(work.File(kProtocolFileName)));
-  EXPECT_EQ(said, std::vector<std::string>{std::string(kMsgNoBankDirectory)});
+  EXPECT_EQ(said, std::vector<std::string>{"tessaro: the bank data in the working directory is unavailable "
+                                            "(Sepa_Mini.dat is missing); nothing was converted"});
 }
 
 TEST_F(ProgramTest, InputThatIsADirectoryConvertsNothing) {

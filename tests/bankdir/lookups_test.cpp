@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,6 +172,7 @@ TEST(FindBank, BicWithTrailingBlanksIsTrimmedThenCompleted) {
   w.AddKey(1, BankDirectoryKey1(0, "50010517", 1), w.AddRecord(std::string_view(reinterpret_cast<const char*>(&stored), sizeof stored)));
   std::string error;
   ASSERT_TRUE(w.WriteFiles(dir / "BLZ.DAT", dir / "BLZ.IDX", error)) << error;
+  ASSERT_TRUE(isam::FileblockWriter(4, 0).WriteFiles(dir / "Sepa_Mini.dat", dir / "Sepa_Mini.idx", error)) << error;
   BankData data(dir.path());
   BankRecord r;
   ASSERT_TRUE(FindBank(data, kGermany, "50010517", r));
@@ -335,27 +338,129 @@ TEST(ScanByPrefix, WalksExactlyThePrefixInKeyOrder) {
   EXPECT_EQ(Visit(missing, 1, bankKey, 9), V{});
 }
 
-TEST(BankData, OpensOnceAndFailsCleanlyOnDamagedFiles) {
+// A data set whose directory and reference database are copied from `from`, then changed.
+void CopyDataSet(const std::string& from, const std::string& to) {
+  std::filesystem::create_directories(to);
+  for (const char* name : {"BLZ.DAT", "BLZ.IDX", "Sepa_Mini.dat", "Sepa_Mini.idx"})
+    std::filesystem::copy_file(from + "/" + name, to + "/" + name, std::filesystem::copy_options::overwrite_existing);
+}
+
+// The bank directory and the reference database are one data set: when either is missing or
+// damaged, nothing is found at all (a missing reference database would otherwise drop its
+// "no IBAN" records silently), and the problem names the file and what is wrong with it.
+TEST(BankData, EitherFileblockMissingOrDamagedMakesTheWholeSetUnavailable) {
+  TempDir dir;
+  ASSERT_TRUE(BuildFixture(dir, "DE;Deutschland;22;1;DE89370400440532013000\n", kRules));
+  TempDir other;
+  ASSERT_TRUE(BuildFixture(other, "", "bank=10070000\n"));
+  const std::string good = dir / "out";
+  const auto halve = [](const std::string& path) {
+    const std::string bytes = testing::ReadFile(path);
+    WriteFile(path, bytes.substr(0, bytes.size() / 2));
+  };
+  struct Case {
+    const char* problem;
+    std::function<void(const std::string&)> damage;
+  };
+  const std::vector<Case> cases = {
+      {"Sepa_Mini.dat is missing", [](const std::string& d) { std::filesystem::remove(d + "/Sepa_Mini.dat"); }},
+      {"Sepa_Mini.idx is missing", [](const std::string& d) { std::filesystem::remove(d + "/Sepa_Mini.idx"); }},
+      {"Sepa_Mini.dat has the wrong size (truncated?)", [&](const std::string& d) { halve(d + "/Sepa_Mini.dat"); }},
+      {"Sepa_Mini.dat has the wrong size (truncated?)", [](const std::string& d) { WriteFile(d + "/Sepa_Mini.dat", ""); }},
+      {"Sepa_Mini.dat is not a fileblock of this format",
+       [](const std::string& d) { WriteFile(d + "/Sepa_Mini.dat", "# rule records\n"); }},
+      {"Sepa_Mini.idx is the index of another data file",
+       [&](const std::string& d) { std::filesystem::copy_file(other / "out/Sepa_Mini.idx", d + "/Sepa_Mini.idx",
+                                                               std::filesystem::copy_options::overwrite_existing); }},
+      {"BLZ.IDX is damaged or truncated (bad checksum)",
+       [&](const std::string& d) {
+         std::string bytes = testing::ReadFile(d + "/BLZ.IDX");
+         bytes[bytes.size() - 3] = static_cast<char>(bytes[bytes.size() - 3] ^ 0x20);
+         WriteFile(d + "/BLZ.IDX", bytes);
+       }},
+      {"the directory does not exist", [](const std::string& d) { std::filesystem::remove_all(d); }},
+  };
+  for (const Case& c : cases) {
+    TempDir work;
+    const std::string d = work / "set";
+    CopyDataSet(good, d);
+    c.damage(d);
+    BankData data(d);
+    EXPECT_FALSE(data.Open()) << c.problem;
+    EXPECT_EQ(data.Problem(), c.problem);
+    BankRecord r{};
+    EXPECT_FALSE(FindBank(data, kGermany, "10070000", r)) << c.problem;
+    RuleRecord probe = NewRuleRecord();
+    probe.BankCode.set(10070000);
+    EXPECT_EQ(Visit(data, 1, RefRecordKey(ToRefRecord(probe), 1), 9), std::vector<std::string>{}) << c.problem;
+  }
+  BankData intact(good);
+  EXPECT_TRUE(intact.Open());
+  EXPECT_EQ(intact.Problem(), "");
+}
+
+// A failed open is not tried again for every lookup: the outcome stays until a new BankData.
+TEST(BankData, AFailedOpenIsRemembered) {
   TempDir dir;
   ASSERT_TRUE(BuildFixture(dir, "", ""));
-  {
-    BankData data(dir / "out");
-    EXPECT_TRUE(data.OpenBankDirectory());
-    EXPECT_TRUE(data.OpenBankDirectory());
-    data.CloseBankDirectory();
-    EXPECT_TRUE(data.OpenReferenceDb());
-    BankRecord r;
-    EXPECT_TRUE(FindBank(data, kGermany, "10070000", r));  // opens again on demand
-  }
-  const std::string blz = testing::ReadFile(dir / "out/BLZ.DAT");
-  WriteFile(dir / "out/BLZ.DAT", blz.substr(0, blz.size() - 132));
-  const std::string sepa = testing::ReadFile(dir / "out/Sepa_Mini.idx");
-  WriteFile(dir / "out/Sepa_Mini.idx", sepa.substr(0, sepa.size() / 2));
-  BankData damaged(dir / "out");
-  EXPECT_FALSE(damaged.OpenBankDirectory());
-  EXPECT_FALSE(damaged.OpenReferenceDb());
+  const std::string index = testing::ReadFile(dir / "out/Sepa_Mini.idx");
+  std::filesystem::remove(dir / "out/Sepa_Mini.idx");
+  BankData data(dir / "out");
   BankRecord r{};
-  EXPECT_FALSE(FindBank(damaged, kGermany, "10070000", r));
+  EXPECT_FALSE(FindBank(data, kGermany, "10070000", r));
+  WriteFile(dir / "out/Sepa_Mini.idx", index);
+  EXPECT_FALSE(FindBank(data, kGermany, "10070000", r));
+  EXPECT_EQ(data.Problem(), "Sepa_Mini.idx is missing");
+  BankData fresh(dir / "out");
+  EXPECT_TRUE(FindBank(fresh, kGermany, "10070000", r));
+}
+
+// Records of another length than their layout are refused on open: a short bank directory
+// entry would leave the rest of the 132-byte record (the BIC among it) unset.
+TEST(BankData, RecordLengthsOfTheLayoutsAreCheckedOnOpen) {
+  BankRecord bank{};
+  bank.BankCode.set(10070000);
+  const std::string entry(reinterpret_cast<const char*>(&bank), sizeof bank);
+  RuleRecord rule = NewRuleRecord();
+  rule.BankCode.set(10070000);
+  const std::string ruleBytes(reinterpret_cast<const char*>(&rule), RefRecordStoredLength(kRuleRecordType));
+  struct Case {
+    const char* what;
+    std::string bankEntry;
+    std::vector<std::string> refRecords;
+    std::string problem;  // empty: opens
+  };
+  const std::vector<Case> cases = {
+      {"as the builder writes them", entry, {ruleBytes, std::string(7, '\x09')}, ""},
+      {"bank entries of 130 bytes", entry.substr(0, 130), {ruleBytes},
+       "BLZ.DAT is damaged: its records have 130 bytes, not 132"},
+      {"bank entries of 133 bytes", entry + "x", {ruleBytes}, "BLZ.DAT is damaged: its records have 133 bytes, not 132"},
+      {"a rule record one byte short", entry, {ruleBytes, ruleBytes.substr(0, ruleBytes.size() - 1)},
+       "Sepa_Mini.dat is damaged: record 2 has 101 bytes, which its type does not allow"},
+      {"a rule record one byte long", entry, {ruleBytes + '\0'},
+       "Sepa_Mini.dat is damaged: record 1 has 103 bytes, which its type does not allow"},
+      {"a validity record of rule length", entry, {std::string(6, '\0') + '\x02' + ruleBytes.substr(7)},
+       "Sepa_Mini.dat is damaged: record 1 has 102 bytes, which its type does not allow"},
+      {"a record without a type byte", entry, {std::string(6, '\0')},
+       "Sepa_Mini.dat is damaged: record 1 has 6 bytes, which its type does not allow"},
+      {"an unknown type longer than the read buffer", entry, {std::string(6, '\0') + '\x09' + std::string(509, 'x')},
+       "Sepa_Mini.dat is damaged: record 1 has 516 bytes, which its type does not allow"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string error;
+    isam::FileblockWriter blz(2, static_cast<std::uint32_t>(c.bankEntry.size()));
+    blz.AddKey(1, BankDirectoryKey1(0, "10070000", 1), blz.AddRecord(c.bankEntry));
+    ASSERT_TRUE(blz.WriteFiles(dir / "BLZ.DAT", dir / "BLZ.IDX", error)) << error;
+    isam::FileblockWriter ref(4, 0);
+    for (const std::string& record : c.refRecords) ref.AddRecord(record);
+    ASSERT_TRUE(ref.WriteFiles(dir / "Sepa_Mini.dat", dir / "Sepa_Mini.idx", error)) << error;
+    BankData data(dir.path());
+    EXPECT_EQ(data.Open(), c.problem.empty()) << c.what;
+    EXPECT_EQ(data.Problem(), c.problem) << c.what;
+    BankRecord r{};
+    EXPECT_EQ(FindBank(data, kGermany, "10070000", r), c.problem.empty()) << c.what;
+  }
 }
 
 TEST(BankData, ManyThreadsShareOneLazilyOpenedDirectory) {

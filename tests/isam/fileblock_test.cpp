@@ -1,7 +1,9 @@
 #include "isam/fileblock.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,7 +48,7 @@ struct Small {
 TEST(Fileblock, KeysInUnsignedByteOrderWithDuplicatesInInsertionOrder) {
   Small s;
   Fileblock fb;
-  ASSERT_TRUE(OpenFileblockMemory(fb, s.data, s.index));
+  ASSERT_TRUE(OpenFileblockMemory(fb, s.data, s.index).ok());
   // Refs follow the order of adding: b=1, \x80=2, a=3, ab=4, a=5, \x7f=6.
   EXPECT_EQ(Walk(fb, 1), (std::vector<std::string>{"a@3", "a@5", "ab@4", "b@1", "\x7f@6", "\x80@2"}));
 
@@ -72,7 +74,7 @@ TEST(Fileblock, KeysInUnsignedByteOrderWithDuplicatesInInsertionOrder) {
 TEST(Fileblock, CursorsAreIndependent) {
   Small s;
   Fileblock fb;
-  ASSERT_TRUE(OpenFileblockMemory(fb, s.data, s.index));
+  ASSERT_TRUE(OpenFileblockMemory(fb, s.data, s.index).ok());
   Cursor first;
   Cursor second;
   std::string_view k1;
@@ -97,7 +99,7 @@ TEST(Fileblock, RecordReadsStayWithinTheirLimits) {
   std::string index;
   variable.Serialize(data, index);
   Fileblock fb;
-  ASSERT_TRUE(OpenFileblockMemory(fb, data, index));
+  ASSERT_TRUE(OpenFileblockMemory(fb, data, index).ok());
   std::vector<char> buf(600, '#');
   std::size_t length = 0;
   EXPECT_TRUE(GetVariableRecord(fb, small, buf.data(), 515, length));
@@ -116,7 +118,7 @@ TEST(Fileblock, RecordReadsStayWithinTheirLimits) {
   EXPECT_FALSE(fixed.AddKey(1, std::string(41, 'k'), ref));
   EXPECT_TRUE(fixed.AddKey(1, std::string(40, 'k'), ref));
   fixed.Serialize(data, index);
-  ASSERT_TRUE(OpenFileblockMemory(fb, data, index));
+  ASSERT_TRUE(OpenFileblockMemory(fb, data, index).ok());
   char four[4];
   EXPECT_FALSE(GetRecord(fb, ref, four, 3));
   ASSERT_TRUE(GetRecord(fb, ref, four, 4));
@@ -124,27 +126,7 @@ TEST(Fileblock, RecordReadsStayWithinTheirLimits) {
   EXPECT_FALSE(GetRecord(fb, 2, four, 4));
 }
 
-TEST(Fileblock, EngineOpensByDefaultExtensions) {
-  TempDir dir;
-  Small s;
-  WriteFile(dir / "Ref.dat", s.data);
-  WriteFile(dir / "Ref.idx", s.index);
-  Engine engine;
-  ASSERT_TRUE(StartEngine(engine, false));
-  EXPECT_EQ(engine.dataExtension, "spa");
-  Fileblock fb;
-  EXPECT_FALSE(OpenFileblock(engine, fb, dir / "Ref"));  // Ref.spa does not exist
-  SetDefaultExtensions(engine, "dat", "idx");
-  EXPECT_TRUE(OpenFileblock(engine, fb, dir / "Ref"));
-  EXPECT_EQ(fb.RecordCount(), 6u);
-  CloseFileblock(fb);
-  EXPECT_FALSE(fb.IsOpen());
-  RecordRef ref = 0;
-  EXPECT_FALSE(FindKey(fb, 1, "a", ref));
-  EndEngine(engine);
-}
-
-TEST(Fileblock, MissingTruncatedOrDamagedFilesFailToOpen) {
+TEST(Fileblock, OpenFailuresNameTheFileAndTheProblem) {
   Small s;
   Small other;
   {
@@ -156,36 +138,86 @@ TEST(Fileblock, MissingTruncatedOrDamagedFilesFailToOpen) {
     const char* what;
     std::string data;
     std::string index;
+    FileProblem problem;
+    bool inIndex;
   };
   auto flip = [](std::string bytes, std::size_t at) {
     bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
     return bytes;
   };
+  using P = FileProblem;
   const std::vector<Case> cases = {
-      {"empty data file", "", s.index},
-      {"data cut by one byte", s.data.substr(0, s.data.size() - 1), s.index},
-      {"data header only", s.data.substr(0, kDataHeaderSize), s.index},
-      {"index cut by one byte", s.data, s.index.substr(0, s.index.size() - 1)},
-      {"index cut inside the header", s.data, s.index.substr(0, 20)},
-      {"record byte changed", flip(s.data, s.data.size() - 2), s.index},
-      {"record count changed", flip(s.data, 12), s.index},
-      {"index key byte changed", s.data, flip(s.index, s.index.size() - 6)},
-      {"magic changed", flip(s.data, 0), s.index},
-      {"index of another data file", s.data, other.index},
+      {"empty data file", "", s.index, P::kWrongSize, false},
+      {"empty index file", s.data, "", P::kWrongSize, true},
+      {"data file of text", "BLZ;10070000\n", s.index, P::kNotAFileblock, false},
+      {"data cut by one byte", s.data.substr(0, s.data.size() - 1), s.index, P::kWrongSize, false},
+      {"data header only", s.data.substr(0, kDataHeaderSize), s.index, P::kWrongSize, false},
+      {"data with a byte appended", s.data + "x", s.index, P::kWrongSize, false},
+      {"index cut by one byte", s.data, s.index.substr(0, s.index.size() - 1), P::kBadChecksum, true},
+      {"index cut inside the header", s.data, s.index.substr(0, 20), P::kWrongSize, true},
+      {"record byte changed", flip(s.data, s.data.size() - 2), s.index, P::kBadChecksum, false},
+      {"record count changed", flip(s.data, 12), s.index, P::kDamaged, false},
+      {"index key byte changed", s.data, flip(s.index, s.index.size() - 6), P::kBadChecksum, true},
+      {"magic changed", flip(s.data, 0), s.index, P::kNotAFileblock, false},
+      {"index of another data file", s.data, other.index, P::kIndexOfOtherData, true},
+      {"the data file as its own index", s.data, s.data, P::kNotAFileblock, true},
   };
   TempDir dir;
   for (const Case& c : cases) {
     WriteFile(dir / "F.dat", c.data);
     WriteFile(dir / "F.idx", c.index);
     Fileblock fb;
-    EXPECT_FALSE(OpenFileblockFiles(fb, dir / "F.dat", dir / "F.idx")) << c.what;
+    const OpenResult r = OpenFileblockFiles(fb, dir / "F.dat", dir / "F.idx");
+    EXPECT_EQ(r.problem, c.problem) << c.what;
+    EXPECT_EQ(r.inIndex, c.inIndex) << c.what;
     EXPECT_FALSE(fb.IsOpen()) << c.what;
   }
   Fileblock fb;
-  EXPECT_FALSE(OpenFileblockFiles(fb, dir / "missing.dat", dir / "F.idx"));
+  OpenResult r = OpenFileblockFiles(fb, dir / "missing.dat", dir / "F.idx");
+  EXPECT_EQ(r.problem, P::kMissing);
+  EXPECT_FALSE(r.inIndex);
   WriteFile(dir / "F.dat", s.data);
-  EXPECT_FALSE(OpenFileblockFiles(fb, dir / "F.dat", dir / "missing.idx"));
-  EXPECT_FALSE(OpenFileblockFiles(fb, dir / "F.dat", dir / "F.dat"));  // the data file as its own index
+  r = OpenFileblockFiles(fb, dir / "F.dat", dir / "missing.idx");
+  EXPECT_EQ(r.problem, P::kMissing);
+  EXPECT_TRUE(r.inIndex);
+  EXPECT_EQ(OpenFileblockFiles(fb, dir.path(), dir / "F.idx").problem, P::kUnreadable);  // a directory
+  WriteFile(dir / "F.idx", s.index);
+  EXPECT_TRUE(OpenFileblockFiles(fb, dir / "F.dat", dir / "F.idx").ok());
+}
+
+// An open fileblock holds its own copy: the files truncated in place (": > F.dat") or
+// rewritten in place with other content ("cp new/F.dat .") leave it reading what it opened.
+TEST(Fileblock, FilesChangedInPlaceDoNotDisturbAnOpenFileblock) {
+  Small s;
+  TempDir dir;
+  WriteFile(dir / "F.dat", s.data);
+  WriteFile(dir / "F.idx", s.index);
+  Fileblock fb;
+  ASSERT_TRUE(OpenFileblockFiles(fb, dir / "F.dat", dir / "F.idx").ok());
+  // In place: the same inode is truncated, so a mapping of it would lose its pages.
+  ASSERT_EQ(::truncate((dir / "F.dat").c_str(), 0), 0);
+  ASSERT_EQ(::truncate((dir / "F.idx").c_str(), 0), 0);
+  EXPECT_EQ(Walk(fb, 1), (std::vector<std::string>{"a@3", "a@5", "ab@4", "b@1", "\x7f@6", "\x80@2"}));
+  char buf[16] = {};
+  std::size_t length = 0;
+  ASSERT_TRUE(GetVariableRecord(fb, 4, buf, sizeof buf, length));
+  EXPECT_EQ(std::string(buf, length), "rec-ab");
+
+  FileblockWriter w(1, 0);
+  w.AddKey(1, "z", w.AddRecord("new"));
+  std::string data;
+  std::string index;
+  w.Serialize(data, index);
+  {
+    std::FILE* f = std::fopen((dir / "F.dat").c_str(), "r+b");  // same inode, as cp writes it
+    ASSERT_NE(f, nullptr);
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+  }
+  RecordRef ref = 0;
+  EXPECT_TRUE(FindKey(fb, 1, "ab", ref));
+  EXPECT_EQ(RecordBytes(fb, ref), "rec-ab");
+  EXPECT_FALSE(FindKey(fb, 1, "z", ref));
 }
 
 // The checksum is not the only guard: a file whose checksum was recomputed after a change
@@ -213,10 +245,10 @@ TEST(Fileblock, StructureIsVerifiedBehindAValidChecksum) {
   Patch64(indexForBadOffsets, 24, sum);
 
   Fileblock fb;
-  EXPECT_TRUE(OpenFileblockMemory(fb, s.data, resealIndex(s.index)));
-  EXPECT_FALSE(OpenFileblockMemory(fb, s.data, resealIndex(badRef)));
-  EXPECT_FALSE(OpenFileblockMemory(fb, s.data, resealIndex(unsorted)));
-  EXPECT_FALSE(OpenFileblockMemory(fb, badOffsets, resealIndex(indexForBadOffsets)));
+  EXPECT_TRUE(OpenFileblockMemory(fb, s.data, resealIndex(s.index)).ok());
+  EXPECT_EQ(OpenFileblockMemory(fb, s.data, resealIndex(badRef)).problem, FileProblem::kDamaged);
+  EXPECT_EQ(OpenFileblockMemory(fb, s.data, resealIndex(unsorted)).problem, FileProblem::kDamaged);
+  EXPECT_EQ(OpenFileblockMemory(fb, badOffsets, resealIndex(indexForBadOffsets)).problem, FileProblem::kDamaged);
 }
 
 }  // namespace

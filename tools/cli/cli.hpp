@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace tessaro {
+class BankData;
+}
+
 namespace tessaro::cli {
 
 inline constexpr int kExitOk = 0;
@@ -55,6 +59,10 @@ bool InputToCore(const std::string& utf8, std::string& cp1252);
 // The data directory of the bank data: --data DIR, else $TESSARO_DATA, else the current
 // directory.
 std::string DataDirectory(const ParsedArgs& parsed);
+
+// Opens the data set; when it is unavailable, one line on standard error names the command,
+// the directory and what is missing or damaged, and the result is false (exit 1).
+bool OpenDataSet(BankData& data, std::string_view command);
 
 int CmdCheckIban(const Args& args, Output& out);
 int CmdCheckCi(const Args& args, Output& out);

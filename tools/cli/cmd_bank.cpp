@@ -14,10 +14,7 @@ int CmdBank(const Args& args, Output& out) {
   const auto home = parsed.Get("--home");
   if (home && *home != "de" && *home != "at") throw UsageError{"--home is de or at"};
   BankData data(DataDirectory(parsed));
-  if (!data.OpenBankDirectory()) {
-    std::fprintf(stderr, "tessaro-cli bank: cannot open the bank directory in %s\n", data.Directory().c_str());
-    return kExitFailure;
-  }
+  if (!OpenDataSet(data, "bank")) return kExitFailure;
   ForEachInput(parsed.positional, [&](const std::string& input) {
     JsonObject o;
     o.Utf8("input", input);
@@ -46,11 +43,7 @@ int CmdCountries(const Args& args, Output& out) {
   const ParsedArgs parsed = ParseArgs(args, {"--data"}, {"--sepa"});
   if (!parsed.positional.empty()) throw UsageError{"countries takes no arguments"};
   BankData data(DataDirectory(parsed));
-  if (!data.OpenReferenceDb()) {
-    std::fprintf(stderr, "tessaro-cli countries: cannot open the reference database in %s\n",
-                 data.Directory().c_str());
-    return kExitFailure;
-  }
+  if (!OpenDataSet(data, "countries")) return kExitFailure;
   CountryTable table;
   LoadCountryTable(data, table);
   const bool sepaOnly = parsed.Has("--sepa");

@@ -32,10 +32,10 @@ void CheckEachInput(const Args& positional, Output& out,
   });
 }
 
-// The country table of the data set; false (and an empty table) when the reference database
-// does not open.
+// The country table of the data set; false (and an empty table) when the data set does not
+// open.
 bool LoadTable(BankData& data, CountryTable& table) {
-  if (!data.OpenReferenceDb()) return false;
+  if (!data.Open()) return false;
   LoadCountryTable(data, table);
   return true;
 }
@@ -53,8 +53,8 @@ bool CiValid(const CountryTable& table, const std::string& text) {
 int CmdCheckIban(const Args& args, Output& out) {
   const ParsedArgs parsed = ParseArgs(args, {"--data"}, {});
   if (parsed.positional.empty()) throw UsageError{"check-iban needs at least one IBAN or -"};
-  // The country table gives the length and the name; without the reference database those
-  // two fields are left out.
+  // The country table gives the length and the name; without the data set those two fields
+  // are left out (the check itself needs no data).
   BankData data(DataDirectory(parsed));
   CountryTable table;
   const bool haveTable = LoadTable(data, table);
@@ -81,10 +81,8 @@ int CmdCheckCi(const Args& args, Output& out) {
   // no answer could say so.
   BankData data(DataDirectory(parsed));
   CountryTable table;
-  if (!LoadTable(data, table)) {
-    std::fprintf(stderr, "tessaro-cli check-ci: cannot open the reference database in %s\n", data.Directory().c_str());
-    return kExitFailure;
-  }
+  if (!OpenDataSet(data, "check-ci")) return kExitFailure;
+  LoadTable(data, table);
   CheckEachInput(parsed.positional, out, [&](JsonObject& o, const std::string& text) {
     const std::string normal = UpperStr(DelChar(text, ' '));
     o.Bool("valid", CiValid(table, text));

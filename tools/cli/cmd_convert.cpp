@@ -8,7 +8,7 @@
 #include "bankdir/bank_data.hpp"
 #include "cli.hpp"
 #include "convert/check_hin.hpp"
-#include "convert/data_deriver.hpp"
+#include "app/data_deriver.hpp"
 #include "convert/free_format.hpp"
 #include "convert/line_io.hpp"
 #include "convert/parallel_dk.hpp"
@@ -109,6 +109,7 @@ int CmdConvertFree(const Args& args, Output& out) {
   }
 
   BankData data(DataDirectory(p));
+  if (!OpenDataSet(data, "convert-free")) return kExitFailure;
   DataDeriver deriver(data);
   ConversionContext ctx(deriver);
   ctx.schnitt = s;
@@ -147,11 +148,7 @@ int CmdConvertDk(const Args& args, Output& out) {
     return kExitFailure;
   }
   BankData data(DataDirectory(p));
-  if (!data.OpenBankDirectory()) {
-    std::fprintf(stderr, "tessaro-cli convert-dk: the bank directory in '%s' cannot be opened\n",
-                 data.Directory().c_str());
-    return kExitFailure;
-  }
+  if (!OpenDataSet(data, "convert-dk")) return kExitFailure;
 
   // The variant, as batch mode finds it, from the first lines; then the stream from its start.
   ReplaySource replay(fileIn, std::size_t{16} << 20);

@@ -95,6 +95,7 @@ int CmdDerive(const Args& args, Output& out) {
     throw UsageError{"derive needs BANKCODE ACCOUNT, or - to read such lines from standard input"};
 
   BankData data(DataDirectory(parsed));
+  if (!OpenDataSet(data, "derive")) return kExitFailure;
   DeriveContext ctx;
   ctx.data = &data;
   DerivationResult result;

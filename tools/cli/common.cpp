@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "bankdir/bank_data.hpp"
 #include "cli.hpp"
 #include "support/cp1252.hpp"
 
@@ -86,6 +87,13 @@ std::string DataDirectory(const ParsedArgs& parsed) {
   if (const auto dir = parsed.Get("--data")) return *dir;
   if (const char* env = std::getenv("TESSARO_DATA"); env != nullptr && *env != '\0') return env;
   return ".";
+}
+
+bool OpenDataSet(BankData& data, std::string_view command) {
+  if (data.Open()) return true;
+  std::fprintf(stderr, "tessaro-cli %.*s: the bank data in '%s' is unavailable: %s\n", static_cast<int>(command.size()),
+               command.data(), data.Directory().c_str(), data.Problem().c_str());
+  return false;
 }
 
 bool InputToCore(const std::string& utf8, std::string& cp1252) { return Utf8ToCp1252(utf8, cp1252); }

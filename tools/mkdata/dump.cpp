@@ -17,8 +17,9 @@ namespace {
 bool OpenNamed(isam::Fileblock& fb, const std::string& dir, const char* name, const char* dataExt,
                const char* indexExt, std::string& error) {
   const std::string base = AddBackslash(dir) + name;
-  if (isam::OpenFileblockFiles(fb, base + "." + dataExt, base + "." + indexExt)) return true;
-  error = base + ": cannot open the fileblock (missing, truncated or damaged)";
+  const isam::OpenResult r = isam::OpenFileblockFiles(fb, base + "." + dataExt, base + "." + indexExt);
+  if (r.ok()) return true;
+  error = base + "." + (r.inIndex ? indexExt : dataExt) + " " + isam::ProblemText(r.problem);
   return false;
 }
 

@@ -3,17 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "app/data_deriver.hpp"
 #include "app/program.hpp"
 #include "bankdir/bank_data.hpp"
-#include "convert/data_deriver.hpp"
 
 int main(int argc, char** argv) {
   tessaro::BankData data(".");
   tessaro::ProgramEnvironment env;
-  env.bankDirectoryAvailable = [&data] { return data.OpenBankDirectory(); };
+  env.openDataSet = [&data] { return data.Open() ? std::string() : data.Problem(); };
   env.makeDeriver = tessaro::DataDeriverFactory(data);
-  const int code = tessaro::RunProgram(std::vector<std::string>(argv + 1, argv + argc), env);
-  data.CloseReferenceDb();
-  data.CloseBankDirectory();
-  return code;
+  // The data set closes with `data` at the end of the run.
+  return tessaro::RunProgram(std::vector<std::string>(argv + 1, argv + argc), env);
 }

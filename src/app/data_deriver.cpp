@@ -1,4 +1,4 @@
-#include "convert/data_deriver.hpp"
+#include "app/data_deriver.hpp"
 
 namespace tessaro {
 

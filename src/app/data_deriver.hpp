@@ -1,6 +1,7 @@
-// convert/data_deriver: the conversions' deriver over an open data set. Each instance owns
-// its derivation context; the data set itself is shared read-only, so every worker of a
-// parallel run gets an instance of its own from the factory.
+// app/data_deriver: the conversions' deriver over a data set, where the program joins the
+// bank data and the derivation to the conversions (convert/ sees only the Deriver interface).
+// Each instance owns its derivation context; the data set itself is shared read-only, so
+// every worker of a parallel run gets an instance of its own from the factory.
 #pragma once
 
 #include "bankdir/bank_data.hpp"
