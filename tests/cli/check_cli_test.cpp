@@ -75,7 +75,7 @@ TEST(CheckCiCli, ValidOnlyInTheShapeTheDialogAccepts) {
   r = RunProcess(TESSARO_CLI, {"check-ci", "DE09ZZZ00000000001", "--data", empty.path()});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(r.out.empty());
-  EXPECT_NE(r.err.find("reference database"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("is unavailable"), std::string::npos) << r.err;
 }
 
 TEST(Cli, UsageErrorsExitWithTwo) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bankdir/bank_data.hpp"
-#include "convert/data_deriver.hpp"
+#include "app/data_deriver.hpp"
 #include "convert/dk_record.hpp"
 #include "convert/dk_run.hpp"
 #include "convert/free_format.hpp"
