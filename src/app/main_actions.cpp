@@ -77,15 +77,15 @@ EditionLook LookOfEdition(int editionNo) {
   return kOtherEditionLook;
 }
 
-int ShowValidity(MessageService& messages, void* owner, const ValidityRecord& validity) {
-  messages.SetMsgParam(1, DateToText(validity.ValidFrom.get()));
-  messages.SetMsgParam(2, DateToText(validity.ValidUntil.get()));
+int ShowValidity(MessageService& messages, void* owner, DateNumber validFrom, DateNumber validUntil) {
+  messages.SetMsgParam(1, DateToText(validFrom));
+  messages.SetMsgParam(2, DateToText(validUntil));
   return messages.ShowMsg(owner, kMsgValidity);
 }
 
-bool AskForUpdate(MessageService& messages, void* owner, const ValidityRecord& validity, DateNumber today) {
-  if (today <= validity.ValidUntil.get()) return false;
-  messages.SetMsgParam(1, DateToText(validity.ValidUntil.get()));
+bool AskForUpdate(MessageService& messages, void* owner, DateNumber validUntil, DateNumber today) {
+  if (today <= validUntil) return false;
+  messages.SetMsgParam(1, DateToText(validUntil));
   return messages.ShowMsg(owner, kMsgUpdateQuestion) == kAnswerYes;
 }
 

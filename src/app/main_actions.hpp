@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/messages.hpp"
-#include "bankdir/records.hpp"
 #include "support/dates.hpp"
 
 namespace tessaro {
@@ -88,13 +87,13 @@ inline constexpr int kStartupDelayMs = 500;
 
 EditionLook LookOfEdition(int editionNo);
 
-// Message 28: parameter 1 the first, parameter 2 the last day of the bank data (empty when
-// there is no validity record). Gives the answer.
-int ShowValidity(MessageService& messages, void* owner, const ValidityRecord& validity);
+// Message 28: parameter 1 the first, parameter 2 the last day of the bank data (both empty
+// while there is no validity record, whose dates then stay 0). Gives the answer.
+int ShowValidity(MessageService& messages, void* owner, DateNumber validFrom, DateNumber validUntil);
 
 // After the disclaimer: when today lies past the last day of the bank data, message 26 asks
 // whether to open the update page; true when the user said Yes. A missing validity record
 // (last day 0) asks at every start.
-bool AskForUpdate(MessageService& messages, void* owner, const ValidityRecord& validity, DateNumber today);
+bool AskForUpdate(MessageService& messages, void* owner, DateNumber validUntil, DateNumber today);
 
 }  // namespace tessaro

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <set>
 
 #include "app/recording_presenter.hpp"
 #include "testing/process.hpp"
@@ -111,26 +109,19 @@ class ValidityMessages : public ::testing::Test {
     ASSERT_TRUE(messages.OpenMsgFile(dir / "TSMsg.ts"));
     messages.SetPresenter(&recorder);
   }
-  static ValidityRecord Validity(DateNumber from, DateNumber until) {
-    ValidityRecord v{};
-    v.ValidFrom.set(from);
-    v.ValidUntil.set(until);
-    return v;
-  }
-
   TempDir dir;
   MessageService messages;
   RecordingPresenter recorder{&messages};
 };
 
 TEST_F(ValidityMessages, ValidityShowsBothDatesOrEmptyWithoutARecord) {
-  ShowValidity(messages, nullptr, Validity(DateFromCivil(2025, 6, 9), DateFromCivil(2025, 9, 8)));
+  ShowValidity(messages, nullptr, DateFromCivil(2025, 6, 9), DateFromCivil(2025, 9, 8));
   ASSERT_EQ(recorder.Numbers(), std::vector<int>({28}));
   EXPECT_EQ(recorder.Last().params[0], "09.06.2025");
   EXPECT_EQ(recorder.Last().params[1], "08.09.2025");
   EXPECT_EQ(recorder.Last().body, "von 09.06.2025   \r\nbis 08.09.2025   ");
 
-  ShowValidity(messages, nullptr, ValidityRecord{});
+  ShowValidity(messages, nullptr, 0, 0);
   EXPECT_EQ(recorder.Last().number, 28);
   EXPECT_EQ(recorder.Last().params[0], "");
   EXPECT_EQ(recorder.Last().params[1], "");
@@ -138,21 +129,21 @@ TEST_F(ValidityMessages, ValidityShowsBothDatesOrEmptyWithoutARecord) {
 
 TEST_F(ValidityMessages, UpdateQuestionOnlyAfterTheLastDay) {
   const DateNumber until = DateFromCivil(2025, 9, 8);
-  EXPECT_FALSE(AskForUpdate(messages, nullptr, Validity(0, until), until));
+  EXPECT_FALSE(AskForUpdate(messages, nullptr, until, until));
   EXPECT_TRUE(recorder.Shown().empty());
 
   recorder.QueueAnswer(kAnswerYes);
-  EXPECT_TRUE(AskForUpdate(messages, nullptr, Validity(0, until), until + 1));
+  EXPECT_TRUE(AskForUpdate(messages, nullptr, until, until + 1));
   ASSERT_EQ(recorder.Numbers(), std::vector<int>({26}));
   EXPECT_EQ(recorder.Last().params[0], "08.09.2025");
   EXPECT_EQ(recorder.Last().answers, std::vector<int>({kAnswerYes, kAnswerNo}));
 
   recorder.QueueAnswer(kAnswerNo);
-  EXPECT_FALSE(AskForUpdate(messages, nullptr, Validity(0, until), until + 1));
+  EXPECT_FALSE(AskForUpdate(messages, nullptr, until, until + 1));
 
   // No validity record: asked at every start, with an empty date.
   recorder.QueueAnswer(kAnswerNo);
-  EXPECT_FALSE(AskForUpdate(messages, nullptr, ValidityRecord{}, DateFromCivil(2025, 1, 1)));
+  EXPECT_FALSE(AskForUpdate(messages, nullptr, 0, DateFromCivil(2025, 1, 1)));
   EXPECT_EQ(recorder.Last().number, 26);
   EXPECT_EQ(recorder.Last().params[0], "");
 }
