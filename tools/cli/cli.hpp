@@ -64,5 +64,6 @@ int CmdCountries(const Args& args, Output& out);
 int CmdDerive(const Args& args, Output& out);
 int CmdConvertDk(const Args& args, Output& out);
 int CmdConvertFree(const Args& args, Output& out);
+int CmdMessage(const Args& args, Output& out);
 
 }  // namespace tessaro::cli

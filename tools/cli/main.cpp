@@ -27,6 +27,7 @@ constexpr Command kCommands[] = {
      "[--data DIR]",
      tessaro::cli::CmdConvertFree},
     {"derive", "derive BANKCODE ACCOUNT | - [--explain] [--home de|at] [--data DIR]", tessaro::cli::CmdDerive},
+    {"message", "message NUMBER [PARAM...] [--file PATH | --data DIR]", tessaro::cli::CmdMessage},
 };
 
 void PrintUsage(std::FILE* to) {

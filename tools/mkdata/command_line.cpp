@@ -1,7 +1,8 @@
-// The command line of tessaro-mkdata: "build" and "dump". Exit codes: 0 done, 1 a source or
-// a fileblock is bad, 2 usage error.
+// The command line of tessaro-mkdata: "build", "dump" and "messages". Exit codes: 0 done, 1 a
+// source or a fileblock is bad (or no message file was produced), 2 usage error.
 #include <cstdio>
 
+#include "app/messages.hpp"
 #include "mkdata.hpp"
 
 namespace tessaro::mkdata {
@@ -11,7 +12,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: tessaro-mkdata build --blz FILE [--blz-at FILE] [--countries FILE] [--rules FILE]\n"
     "                            [--valid-from YYYY-MM-DD [--valid-until YYYY-MM-DD]] --out DIR\n"
-    "       tessaro-mkdata dump --data DIR [--fileblock BLZ|Sepa_Mini]\n";
+    "       tessaro-mkdata dump --data DIR [--fileblock BLZ|Sepa_Mini]\n"
+    "       tessaro-mkdata messages SRC TARGET\n";
 
 struct Options {
   std::vector<std::pair<std::string, std::string>> values;
@@ -104,6 +106,19 @@ int RunDump(const std::vector<std::string>& args) {
   return 0;
 }
 
+// Compiles a message text source into a message file. "Vorlagen.dat" goes to the current
+// directory, as the program writes it into its working directory.
+int RunMessages(const std::vector<std::string>& args) {
+  if (args.size() != 3) return Usage("messages needs SRC and TARGET");
+  if (!CompileMsgFile(args[1], args[2], "", Today())) {
+    std::fprintf(stderr, "tessaro-mkdata: no message file produced from %s (source missing or %s not writable)\n",
+                 args[1].c_str(), args[2].c_str());
+    return 1;
+  }
+  std::printf("%s: message file compiled from %s\n", args[2].c_str(), args[1].c_str());
+  return 0;
+}
+
 }  // namespace
 
 int Main(const std::vector<std::string>& args) {
@@ -114,6 +129,7 @@ int Main(const std::vector<std::string>& args) {
   }
   if (args[0] == "build") return RunBuild(args);
   if (args[0] == "dump") return RunDump(args);
+  if (args[0] == "messages") return RunMessages(args);
   return Usage("unknown command '" + args[0] + "'");
 }
 

@@ -74,7 +74,7 @@ DateNumber DefaultValidUntil(DateNumber from);
 // both); false with a message when a fileblock cannot be opened.
 bool Dump(const std::string& dir, const std::string& fileblock, std::FILE* out, std::string& error);
 
-// The command line: "build ..." and "dump ..."; returns the exit code.
+// The command line: "build ...", "dump ..." and "messages SRC TARGET"; returns the exit code.
 int Main(const std::vector<std::string>& args);
 
 }  // namespace tessaro::mkdata
