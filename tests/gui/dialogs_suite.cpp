@@ -1,0 +1,101 @@
+// The disclaimer and the information dialog.
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include "app/gui/gui_context.hpp"
+#include "dialogs/haftung.hpp"
+#include "dialogs/info.hpp"
+#include "gui_suites.hpp"
+
+using namespace tessaro;
+
+namespace {
+
+int VisiblePane(const THaftungTS& dialog) {
+  for (std::size_t i = 0; i < dialog.Panes.size(); ++i)
+    if (!dialog.Panes[i]->isHidden()) return static_cast<int>(i);
+  return -1;
+}
+
+class DialogsSuite : public QObject {
+  Q_OBJECT
+ private slots:
+  void acceptFollowsTheCheckBox() {
+    GuiContext context;
+    THaftungTS dialog(context, nullptr);
+    dialog.show();
+    QVERIFY(!dialog.BAkzeptiert->isEnabled());
+    QTest::mouseClick(dialog.CAusschluss, Qt::LeftButton);
+    QVERIFY(dialog.BAkzeptiert->isEnabled());
+    QTest::mouseClick(dialog.CAusschluss, Qt::LeftButton);
+    QVERIFY(!dialog.BAkzeptiert->isEnabled());
+    QTest::mouseClick(dialog.CAusschluss, Qt::LeftButton);
+    QTest::mouseClick(dialog.BAkzeptiert, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  }
+
+  // Esc refuses the disclaimer (the main window then ends the program), even when the box is
+  // ticked and the focus sits in the text pane.
+  void escapeRefuses() {
+    GuiContext context;
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<THaftungTS*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      dialog->CAusschluss->setChecked(true);
+      dialog->Panes[0]->setFocus();
+      QTest::keyClick(dialog->Panes[0], Qt::Key_Escape);
+    });
+    QVERIFY(!ShowDisclaimer(context, nullptr));
+  }
+
+  void paneFollowsTheEdition_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("pane");
+    QTest::newRow("general") << 0 << 0;
+    QTest::newRow("edition 3") << 3 << 3;
+    QTest::newRow("unknown edition") << 7 << 0;
+  }
+  void paneFollowsTheEdition() {
+    QFETCH(int, edition);
+    QFETCH(int, pane);
+    GuiContext context;
+    context.editionNo = static_cast<std::uint8_t>(edition);
+    THaftungTS dialog(context, nullptr);
+    QCOMPARE(VisiblePane(dialog), pane);
+    QVERIFY(dialog.Panes[static_cast<std::size_t>(pane)]->toPlainText().contains(QStringLiteral("ISO 13616")));
+  }
+
+  void infoShowsVersionOwnerAndLogo_data() {
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<int>("logo");  // -1: none
+    QTest::newRow("edition 0") << 0 << 0;
+    QTest::newRow("edition 1") << 1 << -1;
+    QTest::newRow("edition 2") << 2 << 1;
+    QTest::newRow("edition 4 without its picture") << 4 << -1;
+    QTest::newRow("unknown edition") << 9 << -1;
+  }
+  void infoShowsVersionOwnerAndLogo() {
+    QFETCH(int, edition);
+    QFETCH(int, logo);
+    QTemporaryDir work;
+    GuiContext context;
+    context.editionNo = static_cast<std::uint8_t>(edition);
+    context.programTitle = QStringLiteral("Borea-Tessaro");
+    context.workDir = work.path().toStdString();
+    TInfoTS dialog(context, nullptr);
+    QCOMPARE(dialog.SVersion->text(), QStringLiteral("Version 5.22 vom 08.02.2025"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Borea-Tessaro"));
+    QCOMPARE(dialog.SLabel1->text(), OwnerLinesForEdition(edition).first);
+    for (int i = 0; i < 3; ++i) QCOMPARE(!dialog.Logos[static_cast<std::size_t>(i)]->isHidden(), i == logo);
+    QVERIFY(!dialog.Terms[static_cast<std::size_t>(PaneForEdition(edition))]->isHidden());
+  }
+};
+
+}  // namespace
+
+namespace tessaro_gui_tests {
+std::unique_ptr<QObject> MakeDialogsSuite() { return std::make_unique<DialogsSuite>(); }
+}  // namespace tessaro_gui_tests
+
+#include "dialogs_suite.moc"
