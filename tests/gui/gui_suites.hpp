@@ -13,6 +13,7 @@ std::unique_ptr<QObject> MakeControlsSuite();
 std::unique_ptr<QObject> MakeDialogsSuite();
 std::unique_ptr<QObject> MakeWaitSuite();
 std::unique_ptr<QObject> MakeShellSuite();
+std::unique_ptr<QObject> MakeMainWindowSuite();
 
 // Compiles a message source (Windows-1252 text, lines joined with CR LF) into "TSMsg.ts"
 // inside `dir` and gives its path; empty when compiling failed.
