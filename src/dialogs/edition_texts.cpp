@@ -41,7 +41,8 @@ int PaneForEdition(int editionNo) { return editionNo >= 1 && editionNo <= 4 ? ed
 
 QString DisclaimerHtml(int pane) {
   const EditionWords& w = WordsForPane(pane);
-  const QString product = QString::fromUtf8(w.product);
+  // A hyphen that does not break, so the product name never splits over two lines.
+  const QString product = QString::fromUtf8(w.product).replace(u'-', QChar(0x2011));
   return QStringLiteral(
              "<p><b>%1</b> ermittelt für SEPA-Zahlungen aus Bankleitzahl und Kontonummer die IBAN "
              "und den BIC.</p>"
