@@ -377,19 +377,19 @@ QImage DrawEditionPicture(QSize size) {
     p.strokePath(path, pen);
   }
 
-  // A faint grid of check-digit blocks: the 22 characters of a German IBAN in groups of four.
-  const qreal cell = w / 60.0;
+  // The 22 characters of a German IBAN as dots in groups of four, as a masked IBAN is shown.
+  const qreal dot = w / 150.0;
   const int groups[] = {4, 4, 4, 4, 4, 2};
-  qreal x = w * 0.08;
-  const qreal y = h * 0.34;
+  qreal x = w * 0.08 + dot;
+  const qreal y = h * 0.36;
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 110));
   for (int g : groups) {
     for (int i = 0; i < g; ++i) {
-      p.setPen(QPen(QColor(255, 255, 255, 90), w / 551.0));
-      p.setBrush(QColor(255, 255, 255, 28));
-      p.drawRoundedRect(QRectF(x, y, cell, cell * 1.35), cell * 0.18, cell * 0.18);
-      x += cell * 1.2;
+      p.drawEllipse(QPointF(x, y), dot, dot);
+      x += dot * 3.2;
     }
-    x += cell * 0.8;
+    x += dot * 3.0;
   }
 
   QFont title("DejaVu Sans", 10, QFont::Bold);

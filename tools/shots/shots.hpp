@@ -31,5 +31,7 @@ using Grab = std::function<void(const QString& name, QWidget* window)>;
 
 // The shell's dialogs, the message boxes and the help window.
 void ShellShots(ShotStudio& studio, const Grab& grab);
+// The main window on the sample installation, before and after the disclaimer.
+void MainWindowShots(ShotStudio& studio, const Grab& grab);
 
 }  // namespace tessaro
