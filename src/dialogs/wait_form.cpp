@@ -1,12 +1,14 @@
 #include "dialogs/wait_form.hpp"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 
 #include "app/gui/qt_text.hpp"
 #include "app/gui/window_routines.hpp"
@@ -183,6 +185,24 @@ void WaitState::HideWait() {
     owner_->activateWindow();
   }
   owner_ = nullptr;
+}
+
+RunHooks WaitHooks(WaitState& wait) {
+  struct Throttle {
+    int percent = -1;
+    QElapsedTimer sinceUpdate;
+  };
+  auto throttle = std::make_shared<Throttle>();
+  RunHooks hooks;
+  hooks.progress = [&wait, throttle](std::uint64_t done, std::uint64_t total) {
+    const int percent = total == 0 ? 0 : static_cast<int>(std::min<std::uint64_t>(done, total) * 100 / total);
+    if (percent == throttle->percent && throttle->sinceUpdate.isValid() && throttle->sinceUpdate.elapsed() < 100) return;
+    throttle->percent = percent;
+    throttle->sinceUpdate.start();
+    wait.SetWaitProgress(percent);
+  };
+  hooks.cancelled = [&wait] { return wait.WaitCancelled(); };
+  return hooks;
 }
 
 }  // namespace tessaro

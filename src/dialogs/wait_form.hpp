@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/messages.hpp"
+#include "convert/conversion_context.hpp"
 #include "dialogs/controls.hpp"
 
 class QProgressBar;
@@ -86,5 +87,11 @@ class WaitState {
   bool shown_ = false;
   bool cancelled_ = false;
 };
+
+// Hooks that let a conversion run on the user-interface thread drive the wait window: the
+// bar follows the bytes consumed, and the run stops when the cancel button was pressed. The
+// window is updated (and events run) only when the percentage changes or 100 ms have passed,
+// so a run of millions of lines does not spend its time repainting.
+RunHooks WaitHooks(WaitState& wait);
 
 }  // namespace tessaro

@@ -64,10 +64,14 @@ class ControlsSuite : public QObject {
     int calls = 0;
     QWidget* focusAtCall = nullptr;
     TKMEdit* sender = nullptr;
+    bool nextFieldEntered = false;
+    second->setText(QStringLiteral("99"));
     QObject::connect(first, &TKMEdit::dlgCode, [&](TKMEdit* s) {
       ++calls;
       sender = s;
       focusAtCall = QApplication::focusWidget();
+      // Tabbing into a field selects its text when the field takes the focus: the move is done.
+      nextFieldEntered = second->hasSelectedText();
     });
     dialog.show();
     dialog.activateWindow();
@@ -78,6 +82,7 @@ class ControlsSuite : public QObject {
     QTRY_COMPARE(calls, 1);
     QCOMPARE(sender, first);
     QCOMPARE(focusAtCall, second);
+    QVERIFY(nextFieldEntered);
     QCOMPARE(first->text(), QStringLiteral("12"));
     // Tab pressed again (as a held key repeats) moves on from the next field; the field already
     // left is not checked again.

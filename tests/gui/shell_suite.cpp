@@ -1,6 +1,8 @@
 // The Qt side of the shell: the message presenter, placement on real windows, the help
 // window and the window routines.
+#include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QMessageBox>
@@ -152,6 +154,15 @@ class ShellSuite : public QObject {
     SetColumnPercent(&list, 3, 53);
     QCOMPARE(list.header()->sectionSize(0), int(std::lround(client * 0.26)));
     QCOMPARE(list.header()->sectionSize(3), int(std::lround(client * 0.53)));
+  }
+
+  void cursorKinds() {
+    SetCursorKind(1);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    SetCursorKind(2);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    SetCursorKind(0);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
   }
 
   void waitMsWaitsAndLetsEventsRun() {

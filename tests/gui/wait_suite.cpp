@@ -83,6 +83,21 @@ class WaitSuite : public QObject {
     wait.SetWaitProgress(70);
   }
 
+  // A conversion run follows the window through its hooks: bytes become percent, and the
+  // cancel button stops the run.
+  void runHooksDriveTheWindow() {
+    WaitState wait(&messages_);
+    wait.ShowWait(nullptr, 101, 3);
+    const RunHooks hooks = WaitHooks(wait);
+    hooks.progress(50, 200);
+    QCOMPARE(wait.Window()->Bar->value(), 25);
+    hooks.progress(300, 200);
+    QCOMPARE(wait.Window()->Bar->value(), 100);
+    QVERIFY(!hooks.cancelled());
+    QTest::mouseClick(wait.Window()->BAbbruch, Qt::LeftButton);
+    QVERIFY(hooks.cancelled());
+  }
+
   // ShowWait locks the owner, clears an old cancel and starts the bar at 0 by itself, without
   // waiting for the window to be activated; a second ShowWait keeps the first window.
   void showWaitLocksTheOwnerAtOnce() {

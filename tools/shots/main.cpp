@@ -3,8 +3,10 @@
 // platform unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
@@ -51,7 +53,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool densePass = argc > 2 && std::strcmp(argv[2], "--dense") == 0;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A large offscreen screen: message boxes size themselves by the screen, and the default
+  // 800 x 600 (400 x 300 at twice the density) would squeeze them.
+  QTemporaryDir platformDir;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    QByteArray platform = "offscreen";
+    QFile config(platformDir.filePath(QStringLiteral("offscreen.json")));
+    if (platformDir.isValid() && config.open(QIODevice::WriteOnly)) {
+      config.write(R"({"screens": [{"name": "shots", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+                   R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+      config.close();
+      platform += ":configfile=" + config.fileName().toLocal8Bit();
+    }
+    qputenv("QT_QPA_PLATFORM", platform);
+  }
   if (densePass) qputenv("QT_SCALE_FACTOR", "2");
   qInstallMessageHandler(QuietOffscreenNotes);
   QApplication app(argc, argv);

@@ -112,8 +112,10 @@ void ShellShots(ShotStudio& studio, const Grab& grab) {
   grab(QStringLiteral("wait-unknown-number"), studio.wait.Window());
   studio.wait.HideWait();
 
-  studio.messages.SetMsgParam(1, "08.09.2025");
-  for (int number : {26, 7, 1201}) {
+  // Each box with the parameters its caller passes.
+  const std::pair<int, const char*> boxes[] = {{26, "08.09.2025"}, {7, "12345679"}, {1201, ""}};
+  for (const auto& [number, param] : boxes) {
+    studio.messages.SetMsgParam(1, param);
     const auto box = BuildQtMessageBox(nullptr, studio.messages.BuildMsgBox(number));
     grab(QStringLiteral("message-%1").arg(number), box.get());
   }

@@ -1,6 +1,10 @@
 #include "app/gui/qt_presenter.hpp"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <algorithm>
 #include <QPushButton>
 
 #include "app/gui/qt_text.hpp"
@@ -25,6 +29,21 @@ QString BodyText(const std::string& body) {
   return text;
 }
 
+// The message file breaks its texts into lines on purpose; a box narrower than its longest
+// line would wrap that line and leave single words on a line of their own. The box is made as
+// wide as the longest line (up to a limit), by a spacer that holds the layout open.
+void WidenToLongestLine(QMessageBox& dialog, const QString& text) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (grid == nullptr) return;
+  const QFontMetrics metrics(dialog.font());
+  int widest = 0;
+  for (const QString& line : text.split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const int limit = metrics.averageCharWidth() * 110;
+  const int iconRoom = metrics.height() * 4;
+  grid->addItem(new QSpacerItem(std::min(widest, limit) + iconRoom, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> BuildQtMessageBox(QWidget* parent, const MessageBox& box) {
@@ -34,6 +53,7 @@ std::unique_ptr<QMessageBox> BuildQtMessageBox(QWidget* parent, const MessageBox
   dialog->setText(BodyText(box.body));
   // The texts come from the message file; they are never markup.
   dialog->setTextFormat(Qt::PlainText);
+  WidenToLongestLine(*dialog, dialog->text());
   if (box.kind == kBoxQuestion) {
     dialog->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     dialog->button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
