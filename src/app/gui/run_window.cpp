@@ -30,10 +30,8 @@ int RunMainWindow(ProgramState& state) {
   BankData data(work.empty() ? "." : work);
 
   MessageService messages;
-  const std::string source = workPrefix + kMsgSourceName;
-  const std::string target = workPrefix + kMsgFileName;
-  if (FileThere(source)) CompileMsgFile(source, target, work, Today());
-  messages.OpenMsgFile(target);
+  CompileMessageSourceIfPresent(work, Today());
+  messages.OpenMsgFile(workPrefix + kMsgFileName);
   QtMessagePresenter presenter;
   messages.SetPresenter(&presenter);
 
