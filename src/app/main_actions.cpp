@@ -89,4 +89,9 @@ bool AskForUpdate(MessageService& messages, void* owner, DateNumber validUntil, 
   return messages.ShowMsg(owner, kMsgUpdateQuestion) == kAnswerYes;
 }
 
+bool WindowSystemAvailable(const char* qpaPlatform, const char* display, const char* waylandDisplay) {
+  const auto set = [](const char* v) { return v != nullptr && v[0] != '\0'; };
+  return set(qpaPlatform) || set(display) || set(waylandDisplay);
+}
+
 }  // namespace tessaro

@@ -96,4 +96,12 @@ int ShowValidity(MessageService& messages, void* owner, DateNumber validFrom, Da
 // (last day 0) asks at every start.
 bool AskForUpdate(MessageService& messages, void* owner, DateNumber validUntil, DateNumber today);
 
+// Whether the window can open: a platform chosen explicitly (QT_QPA_PLATFORM, for example
+// "offscreen"), or an X11 or Wayland display. Null and empty values count as unset.
+bool WindowSystemAvailable(const char* qpaPlatform, const char* display, const char* waylandDisplay);
+
+inline constexpr const char* kMsgNoDisplay =
+    "tessaro: no display for the window (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+    "convert a DK request file with FILE_IN=... FILE_OUT=...";
+
 }  // namespace tessaro

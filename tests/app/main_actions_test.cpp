@@ -98,6 +98,14 @@ TEST(MainActions, EditionTable) {
   EXPECT_STRNE(LookOfEdition(1).updateAddress, LookOfEdition(1).onlineAddress);
 }
 
+TEST(MainActions, WindowNeedsADisplayOrAChosenPlatform) {
+  EXPECT_FALSE(WindowSystemAvailable(nullptr, nullptr, nullptr));
+  EXPECT_FALSE(WindowSystemAvailable("", "", ""));
+  EXPECT_TRUE(WindowSystemAvailable("offscreen", nullptr, nullptr));
+  EXPECT_TRUE(WindowSystemAvailable(nullptr, ":0", nullptr));
+  EXPECT_TRUE(WindowSystemAvailable("", "", "wayland-0"));
+}
+
 // A message service over a small compiled message file with 26 (question) and 28.
 class ValidityMessages : public ::testing::Test {
  protected:

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/gui/help_window.hpp"
 #include "app/gui/main_window.hpp"
 #include "app/gui/qt_presenter.hpp"
 #include "app/help_map.hpp"
+#include "app/main_actions.hpp"
 #include "app/messages.hpp"
 #include "app/program.hpp"
 #include "bankdir/bank_data.hpp"
@@ -17,6 +20,11 @@
 namespace tessaro {
 
 int RunMainWindow(ProgramState& state) {
+  // Without a display Qt would fall back to a platform nobody sees and wait there for ever.
+  if (!WindowSystemAvailable(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
+    std::fprintf(stderr, "%s\n", kMsgNoDisplay);
+    return 0;
+  }
   static int argc = 1;
   static char name[] = "tessaro";
   static char* argv[] = {name, nullptr};
