@@ -237,6 +237,10 @@ void TTS_OR_KM::OpenDocument(const char* name) {
 
 bool TTS_OR_KM::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate && firstActivation_) SetUp();
+  // A display without a window manager never activates the window; the set-up then runs
+  // once the window is on screen, or the program would stay locked without a disclaimer.
+  if (e->type() == QEvent::Show && firstActivation_)
+    QTimer::singleShot(0, this, [this] { SetUp(); });
   return QMainWindow::event(e);
 }
 
