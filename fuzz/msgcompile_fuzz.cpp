@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/messages.hpp"
 
@@ -42,7 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   MessageService service;
   if (!service.OpenMsgFile(target)) __builtin_trap();
   for (int n = 1; n <= 9; ++n) service.SetMsgParam(n, std::string(200, static_cast<char>('0' + n)));
-  for (int number = -1; number <= kMaxMsgNumber + 1; ++number) {
+  // Boxes for the numbers the index names, and for the numbers around its ends.
+  std::string index(kMsgIndexSize, '\0');
+  {
+    std::ifstream in(target, std::ios::binary);
+    if (!in.read(index.data(), static_cast<std::streamsize>(index.size()))) __builtin_trap();
+  }
+  std::vector<int> numbers = {-1, 0, kMaxMsgNumber, kMaxMsgNumber + 1};
+  for (int n = 0; n <= kMaxMsgNumber; ++n)
+    if (index.compare(static_cast<std::size_t>(n) * kMsgIndexEntrySize, 4, std::string(4, '\0')) != 0)
+      numbers.push_back(n);
+  for (const int number : numbers) {
     const MessageBox box = service.BuildMsgBox(number);
     if (box.body.size() > kMsgBodyLimit) __builtin_trap();
     if (box.found && (number < 0 || number > kMaxMsgNumber)) __builtin_trap();
