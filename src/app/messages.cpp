@@ -286,4 +286,10 @@ bool CompileMsgFile(const std::string& source, const std::string& target, const 
   return true;
 }
 
+bool CompileMessageSourceIfPresent(const std::string& workingDirectory, DateNumber today) {
+  const std::string source = AddBackslash(workingDirectory) + kMsgSourceName;
+  if (!FileThere(source)) return false;
+  return CompileMsgFile(source, AddBackslash(workingDirectory) + kMsgFileName, workingDirectory, today);
+}
+
 }  // namespace tessaro

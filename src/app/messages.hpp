@@ -133,4 +133,8 @@ class MessageService {
 bool CompileMsgFile(const std::string& source, const std::string& target,
                     const std::string& workingDirectory, DateNumber today);
 
+// The start of the window: when "TSMsg.txt" lies in `workingDirectory`, compiles it into
+// "TSMsg.ts" there. False when there is no source or the compile failed.
+bool CompileMessageSourceIfPresent(const std::string& workingDirectory, DateNumber today);
+
 }  // namespace tessaro

@@ -237,6 +237,18 @@ TEST_F(MessagesTest, CompilingNeverDestroysAWorkingFile) {
   EXPECT_FALSE(service.ReadMsg(2).has_value());
 }
 
+TEST(MessageSourceAtStart, CompiledOnlyWhenPresent) {
+  TempDir work;
+  EXPECT_FALSE(CompileMessageSourceIfPresent(work.path(), kCompileDay));
+  EXPECT_FALSE(std::filesystem::exists(work.File("Vorlagen.dat")));
+  work.Write("TSMsg.txt", "INDEX=1\nT\nEOF\n");
+  EXPECT_TRUE(CompileMessageSourceIfPresent(work.path(), kCompileDay));
+  MessageService service;
+  ASSERT_TRUE(service.OpenMsgFile(work.File("TSMsg.ts")));
+  EXPECT_EQ(service.BuildMsgBox(1).title, "T   ");
+  EXPECT_TRUE(std::filesystem::exists(work.File("Vorlagen.dat")));
+}
+
 TEST_F(MessagesTest, AMessageWithoutIndexLineDoesNotGiveItsLengthToThePreviousOne) {
   CompileAndOpen(
       "INDEX=5\nFuenf\nerste Zeile mit etwas mehr Text\nzweite Zeile\nEOF\n"

@@ -63,7 +63,7 @@ TEST(PlacementFile, DamagedOrMissingSlotsAreEmpty) {
   EXPECT_FALSE(PlacementFromBytes(data, 20, -1));
 }
 
-TEST(PlacementFile, SaveCreatesTheFileOnlyWhenItDoesNotExist) {
+TEST(PlacementFile, SaveLeavesAnUnopenableFileAloneAndCreatesNoDirectory) {
   TempDir dir;
   // A placement "file" that cannot be opened for writing (here a directory) is left alone.
   std::filesystem::create_directory(PlacementFileName(dir.path()));
