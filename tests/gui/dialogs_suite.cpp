@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include "app/gui/gui_context.hpp"
+#include "app/gui/help_window.hpp"
+#include "app/help_map.hpp"
 #include "dialogs/haftung.hpp"
 #include "dialogs/info.hpp"
 #include "gui_suites.hpp"
@@ -47,6 +49,27 @@ class DialogsSuite : public QObject {
       QTest::keyClick(dialog->Panes[0], Qt::Key_Escape);
     });
     QVERIFY(!ShowDisclaimer(context, nullptr));
+  }
+
+  // F1 (from any control) and the help button open the dialog's help page.
+  void helpKeyAndButtonOpenTheDialogsPage() {
+    QTemporaryDir dir;
+    HelpWindows help(dir.path());  // no pages: the window names the missing page
+    GuiContext context;
+    context.help = &help;
+    THaftungTS dialog(context, nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const QString page = QString::fromStdString(HelpPageForContext(kDisclaimerHelpContext));
+    dialog.CAusschluss->setFocus();
+    QTest::keyClick(dialog.CAusschluss, Qt::Key_F1);
+    QVERIFY(help.Browser() != nullptr);
+    QVERIFY(help.Browser()->toPlainText().contains(page));
+    help.CloseAllHelp();
+    QTest::mouseClick(dialog.BHilfe, Qt::LeftButton);
+    QVERIFY(help.Browser() != nullptr);
+    QVERIFY(help.Browser()->toPlainText().contains(page));
   }
 
   void paneFollowsTheEdition_data() {
