@@ -57,8 +57,8 @@ QFont ControlFont() {
 
 void ApplyControlFont() { QApplication::setFont(ControlFont()); }
 
-FieldValidator::FieldValidator(CharRule rule, int maxLength, QObject* parent)
-    : QValidator(parent), rule_(rule), maxLength_(maxLength) {}
+FieldValidator::FieldValidator(CharRule rule, int maxLength, bool forceUpper, QObject* parent)
+    : QValidator(parent), rule_(rule), maxLength_(maxLength), forceUpper_(forceUpper || rule == CharRule::kUpperAlnum) {}
 
 bool FieldValidator::Accepts(QChar c) const {
   switch (rule_) {
@@ -73,7 +73,7 @@ bool FieldValidator::Accepts(QChar c) const {
 }
 
 QValidator::State FieldValidator::validate(QString& input, int& /*pos*/) const {
-  if (rule_ == CharRule::kUpperAlnum) input = input.toUpper();
+  if (forceUpper_) input = input.toUpper();
   if (maxLength_ > 0 && input.size() > maxLength_) return Invalid;
   for (QChar c : input)
     if (!Accepts(c)) return Invalid;
@@ -81,7 +81,7 @@ QValidator::State FieldValidator::validate(QString& input, int& /*pos*/) const {
 }
 
 void FieldValidator::fixup(QString& input) const {
-  if (rule_ == CharRule::kUpperAlnum) input = input.toUpper();
+  if (forceUpper_) input = input.toUpper();
   QString kept;
   for (QChar c : input)
     if (Accepts(c)) kept.append(c);
@@ -98,9 +98,18 @@ TKMEdit::TKMEdit(QWidget* parent) : QLineEdit(parent) {
 void TKMEdit::SetRule(CharRule rule, int maxLength) {
   rule_ = rule;
   setMaxLength(maxLength);
+  InstallValidator();
+}
+
+void TKMEdit::SetForcedUpper(bool on) {
+  forcedUpper_ = on;
+  InstallValidator();
+}
+
+void TKMEdit::InstallValidator() {
   // The old validator belongs to this field and goes with the replacement.
   const QValidator* old = validator();
-  setValidator(new FieldValidator(rule, maxLength, this));
+  setValidator(new FieldValidator(rule_, maxLength(), forcedUpper_, this));
   delete old;
 }
 

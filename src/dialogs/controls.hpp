@@ -45,7 +45,8 @@ enum class CharRule {
 class FieldValidator : public QValidator {
   Q_OBJECT
  public:
-  FieldValidator(CharRule rule, int maxLength, QObject* parent = nullptr);
+  // `forceUpper`: letters typed in lower case become upper case (always so for kUpperAlnum).
+  FieldValidator(CharRule rule, int maxLength, bool forceUpper, QObject* parent = nullptr);
   State validate(QString& input, int& pos) const override;
   void fixup(QString& input) const override;
   CharRule Rule() const { return rule_; }
@@ -55,6 +56,7 @@ class FieldValidator : public QValidator {
   bool Accepts(QChar c) const;
   CharRule rule_;
   int maxLength_;
+  bool forceUpper_;
 };
 
 // Single-line entry field: maximum length, character rule, forced upper case (through the
@@ -69,6 +71,8 @@ class TKMEdit : public QLineEdit {
 
   void SetRule(CharRule rule, int maxLength);
   CharRule Rule() const { return rule_; }
+  // Letters typed in lower case become upper case, whatever the rule.
+  void SetForcedUpper(bool on);
   // Blanks at both ends are removed when the field loses the focus and from Value().
   void SetTrimmed(bool on) { trimmed_ = on; }
   bool Trimmed() const { return trimmed_; }
@@ -85,7 +89,9 @@ class TKMEdit : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  void InstallValidator();
   CharRule rule_ = CharRule::kAny;
+  bool forcedUpper_ = false;
   bool trimmed_ = false;
 };
 

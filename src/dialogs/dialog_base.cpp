@@ -11,6 +11,8 @@ namespace tessaro {
 TKMDialog::TKMDialog(GuiContext& context, int helpContext, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), context_(context), helpContext_(helpContext) {
   setFont(ControlFont());
+  // Modal to its owner only: the help window it opens must stay usable while it is open.
+  if (parent != nullptr) setWindowModality(Qt::WindowModal);
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
   f1->setContext(Qt::WindowShortcut);
   connect(f1, &QShortcut::activated, this, &TKMDialog::ShowHelp);

@@ -26,21 +26,25 @@ class ControlsSuite : public QObject {
   void ruleShapesTypedText_data() {
     QTest::addColumn<int>("rule");
     QTest::addColumn<int>("maxLength");
+    QTest::addColumn<bool>("upper");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("digits drop letters") << int(CharRule::kDigits) << 8 << "12a3-4" << "1234";
-    QTest::newRow("digits stop at the length") << int(CharRule::kDigits) << 8 << "1234567890" << "12345678";
-    QTest::newRow("upper alnum forces case") << int(CharRule::kUpperAlnum) << 35 << "de89 3704!" << "DE893704";
-    QTest::newRow("any keeps code page 1252") << int(CharRule::kAny) << 20 << "Grüße € ß" << "Grüße € ß";
-    QTest::newRow("any refuses what 1252 lacks") << int(CharRule::kAny) << 20 << "a→b✓c" << "abc";
+    QTest::newRow("digits drop letters") << int(CharRule::kDigits) << 8 << false << "12a3-4" << "1234";
+    QTest::newRow("digits stop at the length") << int(CharRule::kDigits) << 8 << false << "1234567890" << "12345678";
+    QTest::newRow("upper alnum forces case") << int(CharRule::kUpperAlnum) << 35 << false << "de89 3704!" << "DE893704";
+    QTest::newRow("any keeps code page 1252") << int(CharRule::kAny) << 20 << false << "Grüße € ß" << "Grüße € ß";
+    QTest::newRow("any, forced upper") << int(CharRule::kAny) << 20 << true << "köln-süd" << "KÖLN-SÜD";
+    QTest::newRow("any refuses what 1252 lacks") << int(CharRule::kAny) << 20 << false << "a→b✓c" << "abc";
   }
   void ruleShapesTypedText() {
     QFETCH(int, rule);
     QFETCH(int, maxLength);
+    QFETCH(bool, upper);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     TKMEdit edit;
     edit.SetRule(static_cast<CharRule>(rule), maxLength);
+    edit.SetForcedUpper(upper);
     Type(&edit, typed);
     QCOMPARE(edit.text(), expected);
     // Pasted or programmatic input runs through the same rule when fixed up.

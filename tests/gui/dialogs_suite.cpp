@@ -2,8 +2,11 @@
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/gui/gui_context.hpp"
+#include "app/gui/help_window.hpp"
+#include "app/help_map.hpp"
 #include "dialogs/haftung.hpp"
 #include "dialogs/info.hpp"
 #include "gui_suites.hpp"
@@ -47,6 +50,56 @@ class DialogsSuite : public QObject {
       QTest::keyClick(dialog->Panes[0], Qt::Key_Escape);
     });
     QVERIFY(!ShowDisclaimer(context, nullptr));
+  }
+
+  // F1 (from any control) and the help button open the dialog's help page.
+  void helpKeyAndButtonOpenTheDialogsPage() {
+    QTemporaryDir dir;
+    HelpWindows help(dir.path());  // no pages: the window names the missing page
+    GuiContext context;
+    context.help = &help;
+    THaftungTS dialog(context, nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const QString page = QString::fromStdString(HelpPageForContext(kDisclaimerHelpContext));
+    dialog.CAusschluss->setFocus();
+    QTest::keyClick(dialog.CAusschluss, Qt::Key_F1);
+    QVERIFY(help.Browser() != nullptr);
+    QVERIFY(help.Browser()->toPlainText().contains(page));
+    help.CloseAllHelp();
+    QTest::mouseClick(dialog.BHilfe, Qt::LeftButton);
+    QVERIFY(help.Browser() != nullptr);
+    QVERIFY(help.Browser()->toPlainText().contains(page));
+  }
+
+  // A dialog blocks only its owner: the help window opened from it takes clicks meanwhile.
+  void helpStaysUsableWhileTheDialogIsOpen() {
+    QTemporaryDir dir;
+    HelpWindows help(dir.path());
+    GuiContext context;
+    context.help = &help;
+    QWidget owner;
+    owner.show();
+    bool contentsReached = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<THaftungTS*>(QApplication::activeModalWidget());
+      QVERIFY(dialog != nullptr);
+      dialog->ShowHelp();
+      QWidget* window = help.Browser()->window();
+      QToolButton* contents = nullptr;
+      for (auto* button : window->findChildren<QToolButton*>())
+        if (button->text() == QStringLiteral("Inhalt")) contents = button;
+      QVERIFY(contents != nullptr);
+      // Through the window system, where a blocked window drops the click.
+      window->show();
+      QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                        contents->mapTo(window, contents->rect().center()));
+      contentsReached = help.Browser()->toPlainText().contains(QStringLiteral("index.html"));
+      dialog->reject();
+    });
+    ShowDisclaimer(context, &owner);
+    QVERIFY(contentsReached);
   }
 
   void paneFollowsTheEdition_data() {

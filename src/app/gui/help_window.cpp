@@ -1,8 +1,11 @@
 #include "app/gui/help_window.hpp"
 
 #include <QDir>
+#include <QAction>
 #include <QFileInfo>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -73,6 +76,20 @@ void HelpWindows::ShowPage(const QString& page) {
     browser = new QTextBrowser(window);
     browser->setObjectName(QStringLiteral("helpBrowser"));
     browser->setOpenExternalLinks(true);
+    // The navigation a help viewer offers: back, forward and the contents page.
+    auto* bar = new QToolBar(window);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QAction* back = bar->addAction(window->style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Zurück"));
+    QAction* forward = bar->addAction(window->style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Vor"));
+    QAction* contents = bar->addAction(window->style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Inhalt"));
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    QObject::connect(back, &QAction::triggered, browser, &QTextBrowser::backward);
+    QObject::connect(forward, &QAction::triggered, browser, &QTextBrowser::forward);
+    QObject::connect(browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
+    QObject::connect(browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    QObject::connect(contents, &QAction::triggered, window, [this] { ShowContents(); });
+    layout->addWidget(bar);
     layout->addWidget(browser);
     QObject::connect(browser, &QTextBrowser::sourceChanged, window, [window, browser] {
       const QString title = browser->documentTitle();
