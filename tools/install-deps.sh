@@ -13,7 +13,7 @@ for g in "${groups[@]}"; do
     build) packages+=(build-essential cmake make g++ pkg-config libgtest-dev libgmock-dev googletest) ;;
     bench) packages+=(libbenchmark-dev python3 time) ;;
     fuzz)  packages+=(clang libclang-rt-dev) ;;
-    gui)   packages+=(qt6-base-dev qt6-base-dev-tools libgl-dev xvfb) ;;
+    gui)   packages+=(qt6-base-dev qt6-base-dev-tools libgl-dev xvfb fonts-dejavu-core) ;;
     *) echo "install-deps: unknown group '$g' (build, bench, fuzz, gui)" >&2; exit 2 ;;
   esac
 done

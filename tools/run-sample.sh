@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs the program on the bundled sample data: a batch conversion of the example DK request
-# file, then the command-line front end on a few inputs, so that a newcomer sees it work.
+# Runs the program on the bundled sample data. On a display (DISPLAY or WAYLAND_DISPLAY set)
+# it opens the main window; otherwise it says so and shows a batch conversion of the example
+# DK request file and the command-line front end on a few inputs, so that a newcomer sees it
+# work either way.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,6 +10,14 @@ cli="$build/tools/tessaro-cli"
 data="$build/data/sample"
 out="$build/examples"
 mkdir -p "$out"
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  echo "== opening the main window on the sample data (working directory $data)"
+  cd "$data"
+  exec "$build/src/tessaro"
+fi
+echo "== no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the main window cannot open;"
+echo "   showing the batch mode and the command-line front end instead"
 
 echo "== batch mode: tessaro FILE_IN=examples/IBAN-hin.csv FILE_OUT=$out/IBAN-rueck.csv (run in $data)"
 # The program reads its bank data from the working directory; the runtime directory holds the

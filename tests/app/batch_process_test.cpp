@@ -28,8 +28,12 @@ struct WorkDir {
     for (const char* name : {"BLZ.DAT", "BLZ.IDX", "Sepa_Mini.dat", "Sepa_Mini.idx"})
       std::filesystem::copy_file(std::string(TESSARO_SAMPLE_DATA) + "/" + name, dir / name);
   }
+  // Without a display, so that a start that ends in window mode says so and ends instead of
+  // opening a window.
   testing::ProcessResult Run(const std::vector<std::string>& args) const {
-    return RunProcess(TESSARO_PROGRAM, args, "", {"XDG_RUNTIME_DIR=" + runtime.path()}, dir.path());
+    return RunProcess(TESSARO_PROGRAM, args, "",
+                      {"XDG_RUNTIME_DIR=" + runtime.path(), "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+                      dir.path());
   }
 };
 
@@ -56,6 +60,14 @@ TEST(BatchProcess, MissingInputLeavesAnEmptyOutputAndNoConversion) {
   EXPECT_EQ(r.exitCode, 0);
   ASSERT_TRUE(std::filesystem::exists(w.dir / "out.csv"));
   EXPECT_EQ(std::filesystem::file_size(w.dir / "out.csv"), 0u);
+}
+
+TEST(BatchProcess, WindowModeWithoutADisplaySaysSoAndEnds) {
+  WorkDir w;
+  const auto r = w.Run({});
+  EXPECT_EQ(r.exitCode, 0);
+  // Either "no display" or, in a build without the window, "this build has no window".
+  EXPECT_NE(r.err.find("FILE_IN=... FILE_OUT=..."), std::string::npos) << r.err;
 }
 
 TEST(BatchProcess, ASecondInstanceConvertsNothing) {
