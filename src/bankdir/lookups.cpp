@@ -60,7 +60,7 @@ void ReadValidity(BankData& data, ValidityRecord& out) {
 }
 
 void LoadCountryTable(BankData& data, CountryTable& table) {
-  std::memset(table.slots.data(), 0, sizeof(CountryEntry) * table.slots.size());
+  std::memset(table.entries.data(), 0, sizeof(CountryEntry) * table.entries.size());
   int count = 0;
   const char start[1] = {static_cast<char>(kCountryRecordType)};
   ScanByPrefix(data, 1, std::string_view(start, 1), 1, [&](const RefRecord& record) {
@@ -71,10 +71,10 @@ void LoadCountryTable(BankData& data, CountryTable& table) {
   // Fold every name once, then sort the entries by their folded names, byte by byte as
   // unsigned values, a name that is a prefix of another first (the key order).
   std::array<std::pair<std::string, CountryEntry>, kCountrySlots> sorted;
-  for (int i = 0; i < count; ++i) sorted[static_cast<std::size_t>(i)] = {FoldUmlauts(table.slots[static_cast<std::size_t>(i)].CountryName.view()), table.slots[static_cast<std::size_t>(i)]};
+  for (int i = 0; i < count; ++i) sorted[static_cast<std::size_t>(i)] = {FoldUmlauts(table.entries[static_cast<std::size_t>(i)].CountryName.view()), table.entries[static_cast<std::size_t>(i)]};
   std::sort(sorted.begin(), sorted.begin() + count,
             [](const auto& a, const auto& b) { return isam::CompareKeys(a.first, b.first) < 0; });
-  for (int i = 0; i < count; ++i) table.slots[static_cast<std::size_t>(i)] = sorted[static_cast<std::size_t>(i)].second;
+  for (int i = 0; i < count; ++i) table.entries[static_cast<std::size_t>(i)] = sorted[static_cast<std::size_t>(i)].second;
 }
 
 bool ReadRefRecord(const isam::Fileblock& referenceDb, RefRecord& record, RecordRef ref) {

@@ -10,7 +10,7 @@ bool CountryEntry::InUse() const { return !TrimStr(CountryCode.view()).empty(); 
 
 int CountryTable::UsedCount() const {
   int n = 0;
-  for (const auto& e : slots)
+  for (const auto& e : entries)
     if (e.InUse()) ++n;
   return n;
 }

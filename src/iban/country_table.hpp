@@ -32,10 +32,10 @@ inline constexpr int kCountrySlots = 120;
 
 // Exactly 120 slots numbered 1 to 120; slots in use come first, free slots are all zero.
 struct CountryTable {
-  std::array<CountryEntry, kCountrySlots> slots{};
+  std::array<CountryEntry, kCountrySlots> entries{};
 
-  CountryEntry& slot(int number) { return slots[static_cast<std::size_t>(number - 1)]; }
-  const CountryEntry& slot(int number) const { return slots[static_cast<std::size_t>(number - 1)]; }
+  CountryEntry& slot(int number) { return entries[static_cast<std::size_t>(number - 1)]; }
+  const CountryEntry& slot(int number) const { return entries[static_cast<std::size_t>(number - 1)]; }
   int UsedCount() const;
 };
 static_assert(sizeof(CountryTable) == 13560);

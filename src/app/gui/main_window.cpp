@@ -1,5 +1,3 @@
-// The core's record headers come first: they have members named "slots", which Qt's keyword
-// macro would otherwise rewrite.
 #include "bankdir/lookups.hpp"
 #include "bankdir/records.hpp"
 #include "iban/country_table.hpp"
