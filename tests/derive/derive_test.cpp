@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -270,6 +271,47 @@ TEST(DeriveIban, UnknownBankAndMissingData) {
     EXPECT_EQ(r.status(), kBankUnknown | kBicMissing);
     EXPECT_EQ(r.ResultCode.view(), "23");
     EXPECT_EQ(r.Iban.view(), "");
+  }
+}
+
+// The caller sees the entry the derivation ended with; a stale entry left in the context by an
+// earlier derivation never changes the next result.
+TEST(DeriveIban, KeepsTheBankRecordForTheCaller) {
+  const std::string ok00 = Method00Valid("123456789");
+  struct BankCase {
+    const char* name;
+    std::string bank;
+    std::string account;
+    std::uint8_t home;
+    std::int32_t bankCode;  // 0: all zero
+  };
+  const BankCase cases[] = {
+      {"plain", "10000001", "1234567890", kHomeGermany, 10000001},
+      {"successor", "10000003", ok00, kHomeGermany, 10000004},
+      {"replacement", "10000013", ok00, kHomeGermany, 10000004},
+      {"IBAN rule 1", "10000002", "1234567890", kHomeGermany, 10000002},
+      {"unknown", "99999999", "1234567890", kHomeGermany, 0},
+      {"Austrian", "12000", "1", kHomeAustria, 12000},
+      {"Austrian unknown", "54321", "1", kHomeAustria, 0},
+  };
+  const BankRecord zero{};
+  for (const BankCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DerivationResult fresh = Derive(c.bank, c.account, c.home);
+    DeriveContext ctx;
+    ctx.data = Data().data.get();
+    DerivationResult r;
+    DeriveIban(ctx, "10000002", "1", r);  // leaves another bank (with IBAN rule 1) behind
+    ASSERT_EQ(ctx.bank.BankCode.get(), 10000002);
+    ctx.country.homeCountry = c.home;
+    DeriveIban(ctx, c.bank, c.account, r);
+    EXPECT_EQ(std::memcmp(&r, &fresh, sizeof r), 0);
+    EXPECT_EQ(ctx.bank.BankCode.get(), c.bankCode);
+    if (c.bankCode == 0) {
+      EXPECT_EQ(std::memcmp(&ctx.bank, &zero, sizeof zero), 0);
+    } else {
+      EXPECT_EQ(ctx.bank.BankName.str(), c.home == kHomeAustria ? "Bank Austria" : "Testbank " + std::to_string(c.bankCode));
+    }
   }
 }
 
