@@ -8,7 +8,7 @@
 
 #include "bankdir/bank_data.hpp"
 #include "bankdir/bank_fixture.hpp"
-#include "mkdata.hpp"
+#include "testing/fixture_data.hpp"
 #include "testing/process.hpp"
 
 namespace tessaro {
@@ -17,7 +17,6 @@ namespace {
 using testing::BbFile;
 using testing::BbLine;
 using testing::TempDir;
-using testing::WriteFile;
 
 // --- Independent arithmetic for the expectations -------------------------------------------
 
@@ -139,18 +138,7 @@ struct Fixture {
         "bank=10000099 new-bank=10000004 flags=RfRangeBank from=100000 to=199999\n"
         "method=13 from=" + std::to_string(std::stoll(both13[1])) + " to=" + std::to_string(std::stoll(both13[1])) +
         " flags=RfSubShift2\n";
-    WriteFile(dir / "banks.txt", BbFile(banks));
-    WriteFile(dir / "at.csv", "12000;Bank Austria;1020;Wien;BKAUATWWXXX\n");
-    WriteFile(dir / "rules.txt", rules);
-    mkdata::BuildOptions o;
-    o.blzPath = dir / "banks.txt";
-    o.blzAtPath = dir / "at.csv";
-    o.rulesPath = dir / "rules.txt";
-    o.validFrom = DateFromCivil(2025, 6, 9);
-    o.outDir = dir / "out";
-    mkdata::BuildReport report;
-    EXPECT_TRUE(mkdata::Build(o, report)) << report.error;
-    data = std::make_unique<BankData>(dir / "out");
+    data = testing::BuildFixtureData(dir, BbFile(banks), rules, "12000;Bank Austria;1020;Wien;BKAUATWWXXX\n");
   }
 };
 
@@ -310,7 +298,8 @@ TEST(DeriveIban, KeepsTheBankRecordForTheCaller) {
     if (c.bankCode == 0) {
       EXPECT_EQ(std::memcmp(&ctx.bank, &zero, sizeof zero), 0);
     } else {
-      EXPECT_EQ(ctx.bank.BankName.str(), c.home == kHomeAustria ? "Bank Austria" : "Testbank " + std::to_string(c.bankCode));
+      const std::string name = c.home == kHomeAustria ? "Bank Austria" : "Testbank " + std::to_string(c.bankCode);
+      EXPECT_EQ(ctx.bank.BankName.str(), name);
     }
   }
 }
