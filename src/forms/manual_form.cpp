@@ -46,7 +46,7 @@ ManualOutcome CheckBankCodeField(BankData* data, ManualState& state, const Manua
     out.Refuse(kManualMsgBankUnknown, {code});
     return out;
   }
-  out.writes.bankCode = code;  // a pasted "370 400 44" stays as the check read it
+  out.writes.bankCode = code;  // a pasted "370 400 44" comes back without its blanks
   return out;
 }
 
