@@ -85,6 +85,8 @@ void DeriveAustria(DeriveContext& ctx, std::string_view bankCodeText, std::strin
   if (found) {
     result.DirectoryBic.assign(ctx.bank.Bic.view());
     result.Bic.assign(ctx.bank.Bic.view());
+  } else {
+    ctx.bank = BankRecord{};
   }
   result.Iban.assign(BuildIban(austria, bankCode, account));
   if (ctx.trace != nullptr) {
@@ -240,6 +242,7 @@ void DeriveIban(DeriveContext& ctx, std::string_view bankCode, std::string_view 
   } else {
     DerivationState s(ctx, result);
     DeriveGermany(s, bankCode, account);
+    ctx.bank = s.bank;
     // No IBAN leaves a derivation that forbids it, rejects the account or does not know the
     // bank, whatever steps ran before.
     if (result.Has(kNoIban | kAccountInvalid | kBankUnknown) && result.Iban.length != 0) {

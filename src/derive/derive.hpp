@@ -37,7 +37,12 @@ struct DeriveContext {
   BankData* data = nullptr;          // null: no bank data available
   CountryContext country;            // 0 Germany, 1 Austria: selects the branch
   DerivationTrace* trace = nullptr;  // null: nothing is explained (and nothing costs)
-  BankRecord bank{};                 // the last entry the Austrian branch read (for dialogs)
+  // Output only, for dialogs that show the bank: the directory entry the derivation ended
+  // with, all zero when there is none (unknown bank, no bank data). Austrian branch: the entry
+  // of the bank code. German branch: its lookup buffer as the derivation left it, normally the
+  // entry of the bank code used (the successor's or a replacement's when one applies). Never
+  // read by the derivation, so a stale value cannot change a result.
+  BankRecord bank{};
 };
 
 // Fills `result` (all 131 bytes) for the bank code (trimmed, then cut to 8 characters) and

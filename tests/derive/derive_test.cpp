@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "bankdir/bank_data.hpp"
 #include "bankdir/bank_fixture.hpp"
-#include "mkdata.hpp"
+#include "testing/fixture_data.hpp"
 #include "testing/process.hpp"
 
 namespace tessaro {
@@ -16,7 +17,6 @@ namespace {
 using testing::BbFile;
 using testing::BbLine;
 using testing::TempDir;
-using testing::WriteFile;
 
 // --- Independent arithmetic for the expectations -------------------------------------------
 
@@ -138,18 +138,7 @@ struct Fixture {
         "bank=10000099 new-bank=10000004 flags=RfRangeBank from=100000 to=199999\n"
         "method=13 from=" + std::to_string(std::stoll(both13[1])) + " to=" + std::to_string(std::stoll(both13[1])) +
         " flags=RfSubShift2\n";
-    WriteFile(dir / "banks.txt", BbFile(banks));
-    WriteFile(dir / "at.csv", "12000;Bank Austria;1020;Wien;BKAUATWWXXX\n");
-    WriteFile(dir / "rules.txt", rules);
-    mkdata::BuildOptions o;
-    o.blzPath = dir / "banks.txt";
-    o.blzAtPath = dir / "at.csv";
-    o.rulesPath = dir / "rules.txt";
-    o.validFrom = DateFromCivil(2025, 6, 9);
-    o.outDir = dir / "out";
-    mkdata::BuildReport report;
-    EXPECT_TRUE(mkdata::Build(o, report)) << report.error;
-    data = std::make_unique<BankData>(dir / "out");
+    data = testing::BuildFixtureData(dir, BbFile(banks), rules, "12000;Bank Austria;1020;Wien;BKAUATWWXXX\n");
   }
 };
 
@@ -270,6 +259,48 @@ TEST(DeriveIban, UnknownBankAndMissingData) {
     EXPECT_EQ(r.status(), kBankUnknown | kBicMissing);
     EXPECT_EQ(r.ResultCode.view(), "23");
     EXPECT_EQ(r.Iban.view(), "");
+  }
+}
+
+// The caller sees the entry the derivation ended with; a stale entry left in the context by an
+// earlier derivation never changes the next result.
+TEST(DeriveIban, KeepsTheBankRecordForTheCaller) {
+  const std::string ok00 = Method00Valid("123456789");
+  struct BankCase {
+    const char* name;
+    std::string bank;
+    std::string account;
+    std::uint8_t home;
+    std::int32_t bankCode;  // 0: all zero
+  };
+  const BankCase cases[] = {
+      {"plain", "10000001", "1234567890", kHomeGermany, 10000001},
+      {"successor", "10000003", ok00, kHomeGermany, 10000004},
+      {"replacement", "10000013", ok00, kHomeGermany, 10000004},
+      {"IBAN rule 1", "10000002", "1234567890", kHomeGermany, 10000002},
+      {"unknown", "99999999", "1234567890", kHomeGermany, 0},
+      {"Austrian", "12000", "1", kHomeAustria, 12000},
+      {"Austrian unknown", "54321", "1", kHomeAustria, 0},
+  };
+  const BankRecord zero{};
+  for (const BankCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DerivationResult fresh = Derive(c.bank, c.account, c.home);
+    DeriveContext ctx;
+    ctx.data = Data().data.get();
+    DerivationResult r;
+    DeriveIban(ctx, "10000002", "1", r);  // leaves another bank (with IBAN rule 1) behind
+    ASSERT_EQ(ctx.bank.BankCode.get(), 10000002);
+    ctx.country.homeCountry = c.home;
+    DeriveIban(ctx, c.bank, c.account, r);
+    EXPECT_EQ(std::memcmp(&r, &fresh, sizeof r), 0);
+    EXPECT_EQ(ctx.bank.BankCode.get(), c.bankCode);
+    if (c.bankCode == 0) {
+      EXPECT_EQ(std::memcmp(&ctx.bank, &zero, sizeof zero), 0);
+    } else {
+      const std::string name = c.home == kHomeAustria ? "Bank Austria" : "Testbank " + std::to_string(c.bankCode);
+      EXPECT_EQ(ctx.bank.BankName.str(), name);
+    }
   }
 }
 
