@@ -98,9 +98,9 @@ std::string ProtocolPathFor(const std::string& resultPath) {
   return dir + kProtocolFileName;
 }
 
-int CheckHinFile(const std::string& requestPath, const std::string& resultPath) {
+HinCheck CheckHinFile(const std::string& requestPath, const std::string& resultPath) {
   FdSource source = FdSource::OpenFile(requestPath);
-  if (!source.ok()) return -1;
+  if (!source.ok()) return HinCheck{};
   const HinCheck c = CheckHinLines(source);
   const std::string protocol = HinProtocolText(c);
   if (!protocol.empty()) {
@@ -110,7 +110,7 @@ int CheckHinFile(const std::string& requestPath, const std::string& resultPath) 
       if (sink.ok()) sink.Write(protocol.data(), protocol.size());
     }
   }
-  return c.variant();
+  return c;
 }
 
 }  // namespace tessaro

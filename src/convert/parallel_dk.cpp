@@ -21,7 +21,6 @@ struct Chunk {
   std::vector<std::size_t> ends;     // end offset of each line in `input`
   std::uint64_t consumedAfter = 0;   // input bytes consumed once this chunk was read
   std::string output;
-  std::uint64_t records = 0;
   bool wrote = false;
 };
 
@@ -82,7 +81,7 @@ void ReaderLoop(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
   sh.writerCv.notify_all();
 }
 
-void WorkerLoop(Shared& sh, Deriver& deriver, int format, const Schnitt& schnitt) {
+void WorkerLoop(Shared& sh, Deriver& deriver, LineFormat format, const Schnitt& schnitt) {
   ConversionContext ctx(deriver);
   ctx.schnitt = schnitt;
   for (;;) {
@@ -94,13 +93,11 @@ void WorkerLoop(Shared& sh, Deriver& deriver, int format, const Schnitt& schnitt
       c = std::move(sh.todo.front());
       sh.todo.pop_front();
     }
-    ctx.recordCount = 0;
     std::size_t begin = 0;
     for (const std::size_t end : c->ends) {
       if (ConvertDkLine(ctx, format, std::string_view(c->input).substr(begin, end - begin), c->output)) c->wrote = true;
       begin = end;
     }
-    c->records = ctx.recordCount;
     std::string().swap(c->input);
     std::lock_guard lock(sh.m);
     sh.done.emplace(c->seq, std::move(c));
@@ -110,10 +107,10 @@ void WorkerLoop(Shared& sh, Deriver& deriver, int format, const Schnitt& schnitt
 
 }  // namespace
 
-ParallelOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, int format, const Schnitt& schnitt,
-                                  const DeriverFactory& makeDeriver, const ParallelOptions& options,
-                                  std::uint64_t total, const RunHooks* hooks) {
-  ParallelOutcome outcome;
+RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, const Schnitt& schnitt,
+                             const DeriverFactory& makeDeriver, const ParallelOptions& options, std::uint64_t total,
+                             const RunHooks* hooks) {
+  RunOutcome outcome;
   if (options.threads <= 1) {
     std::unique_ptr<Deriver> d = makeDeriver ? makeDeriver() : nullptr;
     if (!d) {
@@ -122,10 +119,7 @@ ParallelOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, int format, con
     }
     ConversionContext ctx(*d);
     ctx.schnitt = schnitt;
-    outcome.result = ConvertDkStream(ctx, format, in, out, total, hooks);
-    outcome.records = ctx.recordCount;
-    outcome.error = ctx.lastError;
-    return outcome;
+    return ConvertDkStream(ctx, format, in, out, total, hooks);
   }
 
   const auto workers = static_cast<std::size_t>(std::min(options.threads, kMaxParallelWorkers));
@@ -173,8 +167,8 @@ ParallelOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, int format, con
       writeFailed = true;
       break;
     }
-    outcome.records += c->records;
-    outcome.result = outcome.result || c->wrote;
+    outcome.records += c->ends.size();
+    outcome.lineCounted = outcome.lineCounted || c->wrote;
     ++next;
     if (hooks != nullptr && hooks->progress) hooks->progress(c->consumedAfter, total);
     std::lock_guard lock(sh.m);
@@ -192,13 +186,10 @@ ParallelOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, int format, con
 
   if (!started) {
     outcome.error = RunError::kNoThreads;
-    outcome.result = false;
   } else if (writeFailed) {
     outcome.error = RunError::kWrite;
-    outcome.result = false;
   } else if (cancelled) {
     outcome.error = RunError::kCancelled;
-    outcome.result = false;
   } else if (sh.readError) {
     outcome.error = RunError::kRead;
   }

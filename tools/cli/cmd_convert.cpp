@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 
 #include "bankdir/bank_data.hpp"
 #include "cli.hpp"
@@ -52,6 +53,8 @@ const char* ErrorText(RunError e) {
     case RunError::kWrite: return "a write error: the output is incomplete";
     case RunError::kCancelled: return "the run was cancelled";
     case RunError::kNoThreads: return "the worker threads could not be started";
+    case RunError::kWorkerFailed: return "a conversion worker failed: the output is incomplete";
+    case RunError::kNotRequestFile: return "the input is neither a CSV nor a fixed-length request file";
   }
   return "failed";
 }
@@ -112,11 +115,14 @@ int CmdConvertFree(const Args& args, Output& out) {
   DataDeriver deriver(data);
   ConversionContext ctx(deriver);
   ctx.schnitt = s;
-  const bool result = DoConvert(ctx, csv ? 1 : 2, in, outPath, nullptr);
-  out.Line(JsonObject().Bool("result", result).Int("record_count", static_cast<std::int64_t>(ctx.recordCount)).str());
-  if (ctx.lastError != RunError::kNone && ctx.lastError != RunError::kRead) {
+  const RunOutcome outcome = DoConvert(ctx, csv ? LineFormat::kCsv : LineFormat::kFixedLength, in, outPath, nullptr);
+  out.Line(JsonObject()
+               .Bool("result", outcome.result())
+               .Int("record_count", static_cast<std::int64_t>(outcome.records))
+               .str());
+  if (outcome.error != RunError::kNone && outcome.error != RunError::kRead) {
     out.Flush();
-    PrintError("convert-free", ctx.lastError);
+    PrintError("convert-free", outcome.error);
     return kExitFailure;
   }
   return kExitOk;
@@ -127,10 +133,10 @@ int CmdConvertDk(const Args& args, Output& out) {
   if (p.positional.size() != 2) throw UsageError{"convert-dk needs IN OUT (- for standard input or output)"};
   const std::string& inPath = p.positional[0];
   const std::string& outPath = p.positional[1];
-  int format = 0;  // 1 CSV, 2 fixed length, 0 detect
+  std::optional<LineFormat> format;  // none: detected from the first lines
   if (const auto f = p.Get("--format")) {
-    if (*f == "csv") format = 1;
-    else if (*f == "sdf") format = 2;
+    if (*f == "csv") format = LineFormat::kCsv;
+    else if (*f == "sdf") format = LineFormat::kFixedLength;
     else throw UsageError{"--format takes csv or sdf"};
   }
   const int threads = p.Get("--threads") ? Number(*p.Get("--threads"), 1, kMaxParallelWorkers, "--threads") : 1;
@@ -155,13 +161,12 @@ int CmdConvertDk(const Args& args, Output& out) {
 
   // The variant, as batch mode finds it, from the first lines; then the stream from its start.
   ReplaySource replay(fileIn, std::size_t{16} << 20);
-  if (format == 0) {
-    const int variant = CheckHinLines(replay).variant();
-    if (variant < 0) {
-      std::fprintf(stderr, "tessaro-cli convert-dk: the input is neither a CSV nor a fixed-length request file\n");
+  if (!format) {
+    format = CheckHinLines(replay).format();
+    if (!format) {
+      PrintError("convert-dk", RunError::kNotRequestFile);
       return kExitFailure;
     }
-    format = variant + 1;
     replay.Rewind();
   }
   FdSink fileOut = toStdout ? FdSink(1) : FdSink::CreateFile(outPath);
@@ -181,16 +186,15 @@ int CmdConvertDk(const Args& args, Output& out) {
   ParallelOptions options;
   options.threads = threads;
   const std::uint64_t total = fromStdin ? 0 : FileSizeOf(inPath);
-  const ParallelOutcome outcome =
-      ConvertDkParallel(replay, fileOut, format, BatchSchnitt(), DataDeriverFactory(data), options, total,
-                        progress ? &hooks : nullptr);
+  const RunOutcome outcome = ConvertDkParallel(replay, fileOut, *format, BatchSchnitt(), DataDeriverFactory(data),
+                                               options, total, progress ? &hooks : nullptr);
   if (progress) std::fprintf(stderr, "\n");
   const bool closed = toStdout || fileOut.Close();
   if (!toStdout)
     out.Line(JsonObject()
-                 .Bool("result", outcome.result && closed)
+                 .Bool("result", outcome.result() && closed)
                  .Int("record_count", static_cast<std::int64_t>(outcome.records))
-                 .Utf8("format", format == 1 ? "csv" : "sdf")
+                 .Utf8("format", *format == LineFormat::kCsv ? "csv" : "sdf")
                  .str());
   if (outcome.error != RunError::kNone || !closed) {
     out.Flush();
