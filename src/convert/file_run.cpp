@@ -1,5 +1,8 @@
 #include "convert/file_run.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "convert/text_util.hpp"
 #include "platform/paths.hpp"
 #include "support/files.hpp"
@@ -54,7 +57,17 @@ RunOutcome ConvertFiles(const std::string& inputPath, const std::string& outputP
   }
   outcome = convert(in, out, FileSizeOf(inputPath));
   if (!out.Close() && outcome.error == RunError::kNone) outcome.error = RunError::kWrite;
+  if (LeavesIncompleteOutput(outcome.error)) RemoveIncompleteOutput(outputPath);
   return outcome;
+}
+
+bool LeavesIncompleteOutput(RunError e) {
+  return e == RunError::kRead || e == RunError::kWrite || e == RunError::kWorkerFailed;
+}
+
+void RemoveIncompleteOutput(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
 }
 
 }  // namespace tessaro

@@ -1,6 +1,7 @@
 // convert/file_run: the frame every file-to-file run shares: refuse an output that names the
 // input (creating it would empty the request file before it is read), open the input, create
-// the output, run the conversion over them and close the output.
+// the output, run the conversion over them, close the output, and remove an output that a
+// failed run left incomplete.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,14 @@ RunOutcome ConvertLines(ByteSource& in, ByteSink& out, std::uint64_t total, cons
 using StreamConversion = std::function<RunOutcome(ByteSource& in, ByteSink& out, std::uint64_t inputSize)>;
 
 // Runs `convert` from the input file into the output file (created or truncated); an output
-// that cannot be closed is a write error.
+// that cannot be closed is a write error. When the run ends with a read or write error the
+// incomplete output is removed (a cancelled run keeps what it wrote).
 RunOutcome ConvertFiles(const std::string& inputPath, const std::string& outputPath, const StreamConversion& convert);
+
+// Whether a run that ended with this error left an output that must not be taken for a result.
+bool LeavesIncompleteOutput(RunError e);
+// Removes the output of a failed run when it is a regular file; a device, a pipe or a link is
+// left alone.
+void RemoveIncompleteOutput(const std::string& path);
 
 }  // namespace tessaro

@@ -10,6 +10,7 @@
 #include "cli.hpp"
 #include "convert/check_hin.hpp"
 #include "convert/data_deriver.hpp"
+#include "convert/file_run.hpp"
 #include "convert/free_format.hpp"
 #include "convert/line_io.hpp"
 #include "convert/parallel_dk.hpp"
@@ -21,6 +22,10 @@
 namespace tessaro::cli {
 
 namespace {
+
+// The detection reads the first lines of the input; they are kept so that the conversion can
+// read them again (only the first 20 non-empty lines are looked at, so this is ample).
+constexpr std::size_t kDetectionLimit = std::size_t{16} << 20;
 
 int Number(const std::string& text, int low, int high, const std::string& what) {
   int v = 0;
@@ -120,7 +125,7 @@ int CmdConvertFree(const Args& args, Output& out) {
                .Bool("result", outcome.result())
                .Int("record_count", static_cast<std::int64_t>(outcome.records))
                .str());
-  if (outcome.error != RunError::kNone && outcome.error != RunError::kRead) {
+  if (outcome.error != RunError::kNone) {
     out.Flush();
     PrintError("convert-free", outcome.error);
     return kExitFailure;
@@ -159,8 +164,10 @@ int CmdConvertDk(const Args& args, Output& out) {
     return kExitFailure;
   }
 
-  // The variant, as batch mode finds it, from the first lines; then the stream from its start.
-  ReplaySource replay(fileIn, std::size_t{16} << 20);
+  // Without --format the variant is found as batch mode finds it, from the first lines, and the
+  // stream is then read again from its start; with --format the input is read as it is.
+  ReplaySource replay(fileIn, kDetectionLimit);
+  ByteSource* source = &fileIn;
   if (!format) {
     format = CheckHinLines(replay).format();
     if (!format) {
@@ -168,6 +175,7 @@ int CmdConvertDk(const Args& args, Output& out) {
       return kExitFailure;
     }
     replay.Rewind();
+    source = &replay;
   }
   FdSink fileOut = toStdout ? FdSink(1) : FdSink::CreateFile(outPath);
   if (!fileOut.ok()) {
@@ -186,19 +194,21 @@ int CmdConvertDk(const Args& args, Output& out) {
   ParallelOptions options;
   options.threads = threads;
   const std::uint64_t total = fromStdin ? 0 : FileSizeOf(inPath);
-  const RunOutcome outcome = ConvertDkParallel(replay, fileOut, *format, BatchSchnitt(), DataDeriverFactory(data),
+  const RunOutcome outcome = ConvertDkParallel(*source, fileOut, *format, BatchSchnitt(), DataDeriverFactory(data),
                                                options, total, progress ? &hooks : nullptr);
   if (progress) std::fprintf(stderr, "\n");
   const bool closed = toStdout || fileOut.Close();
+  const RunError error = outcome.error == RunError::kNone && !closed ? RunError::kWrite : outcome.error;
+  if (!toStdout && LeavesIncompleteOutput(error)) RemoveIncompleteOutput(outPath);
   if (!toStdout)
     out.Line(JsonObject()
-                 .Bool("result", outcome.result() && closed)
+                 .Bool("result", outcome.result() && error == RunError::kNone)
                  .Int("record_count", static_cast<std::int64_t>(outcome.records))
                  .Utf8("format", *format == LineFormat::kCsv ? "csv" : "sdf")
                  .str());
-  if (outcome.error != RunError::kNone || !closed) {
+  if (error != RunError::kNone) {
     out.Flush();
-    PrintError("convert-dk", closed ? outcome.error : RunError::kWrite);
+    PrintError("convert-dk", error);
     return kExitFailure;
   }
   return kExitOk;
