@@ -60,6 +60,7 @@ TEST(CheckHinFile, VariantsErrorsAndProtocols) {
       {"UTF-8 byte order mark hides the country code", "\xEF\xBB\xBF" + kCsvLine, -1, kHead + kNeither + CountryError(1)},
       {"no line end", "DE;a;b;c;d;1;1", 0, kHead + kCsv + BankError(1)},
       {"only blank lines", "\r\n \r\n\t\r\n", -1, ""},
+      {"lines ended by CR alone", "DE;a;b;c;d;12345678;1\rDE;a;b;c;d;09999999;1\r", 0, kHead + kCsv + BankError(2)},
   };
   for (const CheckCase& c : cases) {
     TempDir dir;

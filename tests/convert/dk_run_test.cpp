@@ -52,6 +52,18 @@ TEST_F(DkRunTest, EveryNonEmptyLineOfABadFileYieldsOneResultLine) {
   EXPECT_EQ(CrLfLines(ReadFile(out)), expected);
 }
 
+TEST_F(DkRunTest, ALoneCrEndsALineAsCrLfAndLfDo) {
+  const std::string line = "DE;a;b;c;d;12345678;1234567890";
+  std::string request;
+  for (int i = 0; i < 1000; ++i) request += line + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\r\n" : "\n");
+  const std::string out = dir.File("rueck.txt");
+  const RunOutcome o = ConvertDkFile(ctx, nullptr, LineFormat::kCsv, dir.Write("hin.txt", request), out);
+  EXPECT_TRUE(o.result());
+  EXPECT_EQ(o.records, 1000u);
+  const std::vector<std::string> expected(1000, "\"DE\";\"a\";\"b\";\"c\";\"d\";12345678;1234567890" + kGood);
+  EXPECT_EQ(CrLfLines(ReadFile(out)), expected);
+}
+
 TEST_F(DkRunTest, FixedLengthLinesOfAnyLengthGive145Characters) {
   const std::string in = dir.Write("hin.txt", std::string("DE\0\0", 4) + "\n" + std::string(400, 'x') + "\r\nDE");
   const std::string out = dir.File("rueck.txt");

@@ -35,7 +35,8 @@ class Output {
 };
 
 // Calls `handle` for every input: the positional arguments, or, when the only positional
-// argument is "-", every line of standard input (CR LF or LF; the last line may lack its end).
+// argument is "-", every line of standard input (ended by CR LF, LF or CR; the last line may
+// lack its end).
 void ForEachInput(const Args& positional, const std::function<void(const std::string&)>& handle);
 
 // Splits options of the form --name VALUE and --flag from positional arguments. Options not

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 
 #include "cli.hpp"
+#include "convert/line_io.hpp"
 #include "support/cp1252.hpp"
 
 namespace tessaro::cli {
@@ -25,12 +25,10 @@ void Output::Flush() {
 
 void ForEachInput(const Args& positional, const std::function<void(const std::string&)>& handle) {
   if (positional.size() == 1 && positional[0] == "-") {
-    std::ios::sync_with_stdio(false);
+    FdSource in(0);
+    LineReader reader(in);
     std::string line;
-    while (std::getline(std::cin, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      handle(line);
-    }
+    while (reader.Next(line) == LineStatus::kLine) handle(line);
     return;
   }
   for (const auto& a : positional) handle(a);
