@@ -7,7 +7,11 @@
 namespace tessaro {
 
 bool ConvertDkLine(ConversionContext& ctx, LineFormat format, std::string_view line, std::string& out) {
-  AssignValidChars(ctx.line, line);
+  if (format == LineFormat::kCsv) {
+    AssignValidChars(ctx.line, line);
+  } else {
+    AssignBlankedInvalidChars(ctx.line, line);
+  }
   ctx.fields.Clear();
   SplitDkRecord(ctx, format, ctx.line);
   ConvertDkRecord(ctx);

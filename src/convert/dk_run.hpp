@@ -11,9 +11,10 @@
 
 namespace tessaro {
 
-// Converts one non-empty request line as read: reduces it to the valid characters, splits,
-// converts and appends the result line with CR LF to `out`. True when a result line was
-// appended.
+// Converts one non-empty request line as read: reduces it to the valid characters (a CSV
+// line loses the others, in a fixed-length line each becomes a blank so that the fields keep
+// their columns), splits, converts and appends the result line with CR LF to `out`. True when
+// a result line was appended.
 bool ConvertDkLine(ConversionContext& ctx, LineFormat format, std::string_view line, std::string& out);
 
 // Converts every non-empty line of `in` into `out` with the context's Schnitt. `total` is the

@@ -111,13 +111,15 @@ std::string MakeSDFBICIBAN(ConversionContext& ctx, std::string_view line) {
 RunOutcome DoConvertStream(ConversionContext& ctx, LineFormat format, ByteSource& in, ByteSink& out,
                            std::uint64_t total, const RunHooks* hooks) {
   return ConvertLines(in, out, total, hooks, [&](std::string_view raw, std::string& buf) {
-    AssignValidChars(ctx.line, raw);
     ctx.fields.Clear();
     const std::size_t before = buf.size();
     if (format == LineFormat::kCsv) {
+      AssignValidChars(ctx.line, raw);
       FillTextFeld(ctx, ctx.line);
       AppendFreeCsvLine(ctx, ConvertFreeRecord(ctx), buf);
     } else {
+      // Blanks in place of invalid characters keep bank code and account at their positions.
+      AssignBlankedInvalidChars(ctx.line, raw);
       buf.append(MakeSDFBICIBAN(ctx, ctx.line));
     }
     if (buf.size() != before) buf.append("\r\n");

@@ -124,6 +124,18 @@ TEST_F(DkRecordTest, FixedLengthRequestLinesGiveTheirResultLines) {
   EXPECT_EQ(Convert(LineFormat::kFixedLength, tooLong), good);
 }
 
+TEST_F(DkRecordTest, InvalidCharactersBecomeBlanksInFixedLengthLinesAndGoInCsvLines) {
+  // "Café François" in code page 1252: é and ç lie outside the valid characters.
+  const std::string name = "Caf\xE9 Fran\xE7ois";
+  const std::string request = Fixed({"DE", "00001", name, "REF", "0001", "12345678", "1234567890"});
+  const std::string kept = Fixed({"DE", "00001", "Caf  Fran ois", "REF", "0001", "12345678", "1234567890"});
+  EXPECT_EQ(Convert(LineFormat::kFixedLength, request),
+            kept + std::string(20, ' ') + "TESTDEFFXXX" + "DE02" + "12345678" + "1234567890" + std::string(20, ' ') +
+                "00\r\n");
+  EXPECT_EQ(Convert(LineFormat::kCsv, "DE;1;" + name + ";R;1;12345678;1234567890"),
+            "\"DE\";\"1\";\"Caf Franois\";\"R\";\"1\";12345678;1234567890;;\"TESTDEFFXXX\";\"DE02123456781234567890\";;00\r\n");
+}
+
 TEST_F(DkRecordTest, FixedBicOfEightCharactersIsPaddedToItsWidth) {
   const std::string request = Fixed({"DE", "1", "N", "R", "1", "22222222", "3"});
   EXPECT_EQ(Convert(LineFormat::kFixedLength, request),

@@ -139,6 +139,18 @@ TEST_F(FreeFormatTest, SdfDefaultsWriteAtTheirPositionsAndKeepTheRest) {
   EXPECT_EQ(deriver.calls[1].homeCountry, kHomeGermany);
 }
 
+TEST_F(FreeFormatTest, SdfInvalidCharactersBecomeBlanksSoTheColumnsStay) {
+  Schnitt s;
+  s.bankPlace = 15, s.bankLength = 8;
+  s.accountPlace = 23, s.accountLength = 10;
+  s.codePlace = 33, s.codeLength = 2;
+  ctx.schnitt = s;
+  // "Café François" (code page 1252) before the bank code
+  const std::string in = dir.Write("in.txt", "Caf\xE9 Fran\xE7ois 123456781234567890\r\n");
+  EXPECT_TRUE(DoConvert(ctx, LineFormat::kFixedLength, in, dir.File("out.txt"), nullptr).result());
+  EXPECT_EQ(ReadFile(dir.File("out.txt")), "Caf  Fran ois 12345678123456789000\r\n");
+}
+
 TEST_F(FreeFormatTest, SdfSavedLengthsApplyButSavedPositionsDoNot) {
   PosLenRecord saved{};
   saved.posBic.set(1);     // ignored in the fixed-length variant
