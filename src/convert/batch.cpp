@@ -78,13 +78,15 @@ RunOutcome RunBatch(ConversionContext& ctx, const BatchParams& params) {
   RemoveStaleProtocol(params);
   const HinCheck check = CheckHinFile(params.inputPath, params.outputPath);
   const std::optional<LineFormat> format = check.format();
-  if (!format) {
-    RunOutcome outcome;
+  RunOutcome outcome;
+  if (format) {
+    ctx.schnitt = BatchSchnitt();
+    outcome = ConvertDkFile(ctx, nullptr, *format, params.inputPath, params.outputPath);
+  } else {
     outcome.error = RunError::kNotRequestFile;
-    return outcome;
   }
-  ctx.schnitt = BatchSchnitt();
-  return ConvertDkFile(ctx, nullptr, *format, params.inputPath, params.outputPath);
+  if (check.protocolNotWritten) outcome.warnings.push_back(RunWarning::kProtocolNotWritten);
+  return outcome;
 }
 
 }  // namespace tessaro

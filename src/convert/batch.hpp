@@ -33,7 +33,9 @@ void RemoveStaleProtocol(const BatchParams& params);
 
 // The batch run: removes a stale protocol, checks the request file (writing a new protocol
 // when the check stops at an error) and, when the check could tell its variant, converts it
-// with the batch Schnitt; otherwise the outcome's error is kNotRequestFile.
+// with the batch Schnitt; otherwise the outcome's error is kNotRequestFile. A protocol that
+// could not be written is the warning kProtocolNotWritten; a result file that a read or write
+// error left incomplete is removed.
 RunOutcome RunBatch(ConversionContext& ctx, const BatchParams& params);
 
 }  // namespace tessaro

@@ -26,6 +26,7 @@ struct HinCheck {
   bool csvMark = false;    // a line with ";" was seen
   bool fixedSeen = false;  // a line was checked as fixed length
   bool readError = false;  // the check ended at a read error
+  bool protocolNotWritten = false;  // CheckHinFile: a protocol was due but could not be written
   HinError error = HinError::kNone;
   int errorLine = 0;       // number of the non-empty line with the error
   // 1 fixed length, 0 CSV, -1 neither.
@@ -50,7 +51,8 @@ std::string HinProtocolText(const HinCheck& check);
 std::string ProtocolPathFor(const std::string& resultPath);
 
 // Checks the request file (an unreadable one gives variant -1). When the check stops at an
-// error, the protocol is written beside the result file, never over the request file itself.
+// error, the protocol is written beside the result file, never over the request file itself;
+// when that fails the check says so.
 HinCheck CheckHinFile(const std::string& requestPath, const std::string& resultPath);
 
 }  // namespace tessaro

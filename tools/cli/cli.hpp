@@ -22,16 +22,22 @@ struct UsageError {
   std::string message;
 };
 
-// Buffered standard output: one line per answer.
+// Buffered standard output: one line per answer. A failed write is remembered; after it
+// nothing more is written.
 class Output {
  public:
   Output();
   ~Output();
   void Line(const std::string& text);
-  void Flush();
+  // Writes what is buffered; false once any write to standard output has failed.
+  bool Flush();
+  // The errno of the failed write.
+  int error() const { return error_; }
 
  private:
   std::string buffer_;
+  bool failed_ = false;
+  int error_ = 0;
 };
 
 // Calls `handle` for every input: the positional arguments, or, when the only positional

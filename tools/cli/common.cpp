@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #include "cli.hpp"
@@ -17,10 +18,14 @@ void Output::Line(const std::string& text) {
   if (buffer_.size() >= (1 << 16)) Flush();
 }
 
-void Output::Flush() {
-  if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
-  std::fflush(stdout);
+bool Output::Flush() {
+  if (!failed_) {
+    failed_ = (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) ||
+              std::fflush(stdout) != 0;
+    if (failed_) error_ = errno;
+  }
   buffer_.clear();
+  return !failed_;
 }
 
 void ForEachInput(const Args& positional, const std::function<void(const std::string&)>& handle) {

@@ -50,13 +50,20 @@ int main(int argc, char** argv) {
     if (name != c.name) continue;
     tessaro::cli::Args args(argv + 2, argv + argc);
     tessaro::cli::Output out;
+    int code = tessaro::cli::kExitOk;
     try {
-      return c.run(args, out);
+      code = c.run(args, out);
     } catch (const tessaro::cli::UsageError& e) {
       out.Flush();
       std::fprintf(stderr, "tessaro-cli %s: %s\n", c.name, e.message.c_str());
       return tessaro::cli::kExitUsage;
     }
+    // Answers that never reached their reader are a failure, whatever the command found.
+    if (!out.Flush()) {
+      std::fprintf(stderr, "tessaro-cli %s: standard output cannot be written: %s\n", c.name, std::strerror(out.error()));
+      return tessaro::cli::kExitFailure;
+    }
+    return code;
   }
   std::fprintf(stderr, "tessaro-cli: unknown command '%s' (try --help)\n", argv[1]);
   return tessaro::cli::kExitUsage;
