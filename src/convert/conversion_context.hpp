@@ -89,15 +89,15 @@ enum class LineFormat : std::uint8_t { kCsv, kFixedLength };
 // Why a run wrote less than it should have.
 enum class RunError {
   kNone,
-  kInputOpen,       // input missing, unreadable or a directory
-  kOutputCreate,    // output could not be created
-  kSameFile,        // output names the input file: refused, nothing written
-  kRead,            // a read error ended the input early
-  kWrite,           // a write error: the output is incomplete
+  kInputOpen,         // input missing, unreadable or a directory
+  kOutputCreate,      // output could not be created
+  kSameFile,          // output names the input file: refused, nothing written
+  kRead,              // a read error ended the input early
+  kWrite,             // a write error: the output is incomplete
   kCancelled,
-  kNoThreads,       // the parallel run could not start its workers
-  kWorkerFailed,    // a worker of the parallel run failed; the output is incomplete
-  kNotRequestFile,  // batch mode: the check could not tell the request file's variant
+  kNoThreads,         // the parallel run could not start its workers
+  kConversionFailed,  // converting failed unexpectedly (an exception); the output is incomplete
+  kNotRequestFile,    // batch mode: the check could not tell the request file's variant
 };
 
 // Something the user should hear about that did not make the run fail.

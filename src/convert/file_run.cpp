@@ -62,7 +62,7 @@ RunOutcome ConvertFiles(const std::string& inputPath, const std::string& outputP
 }
 
 bool LeavesIncompleteOutput(RunError e) {
-  return e == RunError::kRead || e == RunError::kWrite || e == RunError::kWorkerFailed;
+  return e == RunError::kRead || e == RunError::kWrite || e == RunError::kConversionFailed;
 }
 
 void RemoveIncompleteOutput(const std::string& path) {

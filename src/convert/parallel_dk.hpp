@@ -32,7 +32,9 @@ struct ParallelOptions {
 // Converts the request lines of `in` into `out` with the given format and Schnitt, with the
 // same outcome as the single-threaded run. Hooks are called on the calling thread: progress
 // after each written chunk (input bytes consumed by the written lines, and `total`), cancel
-// before each chunk is written; a cancelled run keeps the chunks written so far.
+// before each chunk is written; a cancelled run keeps the chunks written so far. An exception
+// while converting (in a worker, the reader, the sink or a hook) ends the run with
+// kConversionFailed instead of leaving its thread; the output is then incomplete.
 RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, const Schnitt& schnitt,
                              const DeriverFactory& makeDeriver, const ParallelOptions& options, std::uint64_t total,
                              const RunHooks* hooks);

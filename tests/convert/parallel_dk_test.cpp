@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "convert/dk_record.hpp"
 #include "convert/dk_run.hpp"
 #include "derive/derivation_result.hpp"
@@ -122,6 +124,32 @@ TEST(ConvertDkParallel, WriteErrorEndsTheRun) {
                                          [] { return std::make_unique<DigitDeriver>(); }, opt, 0, nullptr);
   EXPECT_FALSE(o.result());
   EXPECT_EQ(o.error, RunError::kWrite);
+}
+
+// Throws for one bank code, as a derivation that runs into an unexpected failure would.
+class ThrowingDeriver : public DigitDeriver {
+ public:
+  void Derive(const CountryContext& c, std::string_view bank, std::string_view account, DerivationResult& out) override {
+    if (bank == "66666666") throw std::runtime_error("derivation failed");
+    DigitDeriver::Derive(c, bank, account, out);
+  }
+};
+
+TEST(ConvertDkParallel, AnExceptionInAWorkerEndsTheRunWithAnError) {
+  const std::string request = GenerateRequest(3000) + "\nDE;a;b;c;d;66666666;1\n" + GenerateRequest(3000);
+  for (int threads : {2, 4, 1}) {
+    StringSource src(request);
+    StringSink sink;
+    ParallelOptions opt;
+    opt.threads = threads;
+    opt.chunkLines = 50;
+    opt.chunksInFlight = 3;
+    const RunOutcome o = ConvertDkParallel(src, sink, LineFormat::kCsv, BatchSchnitt(),
+                                           [] { return std::make_unique<ThrowingDeriver>(); }, opt, 0, nullptr);
+    EXPECT_EQ(o.error, RunError::kConversionFailed) << threads << " threads";
+    EXPECT_FALSE(o.result());
+    EXPECT_LT(o.records, 3000u);
+  }
 }
 
 }  // namespace

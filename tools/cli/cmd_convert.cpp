@@ -58,7 +58,7 @@ const char* ErrorText(RunError e) {
     case RunError::kWrite: return "a write error: the output is incomplete";
     case RunError::kCancelled: return "the run was cancelled";
     case RunError::kNoThreads: return "the worker threads could not be started";
-    case RunError::kWorkerFailed: return "a conversion worker failed: the output is incomplete";
+    case RunError::kConversionFailed: return "the conversion failed unexpectedly: the output is incomplete";
     case RunError::kNotRequestFile: return "the input is neither a CSV nor a fixed-length request file";
   }
   return "failed";

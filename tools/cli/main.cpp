@@ -2,6 +2,7 @@
 // output; exit 0 on success, 1 on a failed operation, 2 on a usage error.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 #include "cli.hpp"
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
       out.Flush();
       std::fprintf(stderr, "tessaro-cli %s: %s\n", c.name, e.message.c_str());
       return tessaro::cli::kExitUsage;
+    } catch (const std::exception& e) {
+      out.Flush();
+      std::fprintf(stderr, "tessaro-cli %s: failed: %s\n", c.name, e.what());
+      return tessaro::cli::kExitFailure;
     }
     // Answers that never reached their reader are a failure, whatever the command found.
     if (!out.Flush()) {
