@@ -53,7 +53,8 @@ struct ParallelRun {
   RunOutcome outcome;
 };
 
-ParallelRun Parallel(const std::string& in, LineFormat format, int threads, const RunHooks* hooks = nullptr) {
+ParallelRun Parallel(const std::string& in, LineFormat format, int threads, const RunHooks* hooks = nullptr,
+                     const DeriverFactory& makeDeriver = [] { return std::make_unique<DigitDeriver>(); }) {
   StringSource src(in);
   StringSink sink;
   ParallelOptions opt;
@@ -61,8 +62,7 @@ ParallelRun Parallel(const std::string& in, LineFormat format, int threads, cons
   opt.chunkLines = 97;
   opt.chunkBytes = 4096;
   opt.chunksInFlight = 3;
-  const RunOutcome o = ConvertDkParallel(src, sink, format, BatchSchnitt(),
-                                              [] { return std::make_unique<DigitDeriver>(); }, opt, in.size(), hooks);
+  const RunOutcome o = ConvertDkParallel(src, sink, format, BatchSchnitt(), makeDeriver, opt, in.size(), hooks);
   return {sink.text, o};
 }
 
@@ -138,14 +138,9 @@ class ThrowingDeriver : public DigitDeriver {
 TEST(ConvertDkParallel, AnExceptionInAWorkerEndsTheRunWithAnError) {
   const std::string request = GenerateRequest(3000) + "\nDE;a;b;c;d;66666666;1\n" + GenerateRequest(3000);
   for (int threads : {2, 4, 1}) {
-    StringSource src(request);
-    StringSink sink;
-    ParallelOptions opt;
-    opt.threads = threads;
-    opt.chunkLines = 50;
-    opt.chunksInFlight = 3;
-    const RunOutcome o = ConvertDkParallel(src, sink, LineFormat::kCsv, BatchSchnitt(),
-                                           [] { return std::make_unique<ThrowingDeriver>(); }, opt, 0, nullptr);
+    const RunOutcome o = Parallel(request, LineFormat::kCsv, threads, nullptr, [] {
+                           return std::make_unique<ThrowingDeriver>();
+                         }).outcome;
     EXPECT_EQ(o.error, RunError::kConversionFailed) << threads << " threads";
     EXPECT_FALSE(o.result());
     EXPECT_LT(o.records, 3000u);
