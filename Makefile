@@ -1,18 +1,22 @@
 # Tessaro: the two set-up commands of the README and a few more.
 #   make run    install what is missing, build, and run the program on the bundled sample data
-#   make test   install what is missing, build, and run all tests (plain and sanitizer builds)
+#   make test   install what is missing, build, and run all tests (plain, ASan/UBSan, and the
+#               tests that run threads under ThreadSanitizer)
 #   make bench  build optimised and run the benchmarks
 #   make fuzz   build the libFuzzer targets with clang and run each for FUZZ_SECONDS
 
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 CMAKE_FLAGS ?=
+# The tests that run threads (by name); only they gain from ThreadSanitizer, which is slow.
+TSAN_TESTS ?= Thread|Parallel
 
-.PHONY: all deps build run test test-plain test-asan bench fuzz clean
+.PHONY: all deps build run test test-plain test-asan test-tsan bench fuzz clean
 
 all: build
 
@@ -26,7 +30,7 @@ build: deps
 run: build
 	tools/run-sample.sh $(BUILD)
 
-test: test-plain test-asan
+test: test-plain test-asan test-tsan
 
 # The window tests run on Qt's offscreen platform, so no display is needed.
 test-plain: build
@@ -36,6 +40,11 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target tessaro_tests tessaro_gui_tests
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_TSAN=ON $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target tessaro_tests
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 bench:
 	tools/install-deps.sh build bench
@@ -50,4 +59,4 @@ fuzz:
 	fuzz/run-all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string protocol = WorkDir() + "/" + kProtocolFileName;
   std::filesystem::remove(protocol);
   std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  const int variant = CheckHinFile(in, out);
+  const int variant = CheckHinFile(in, out).variant();
   if (variant < -1 || variant > 1) std::abort();
   if (std::filesystem::exists(protocol)) {
     std::ifstream p(protocol, std::ios::binary);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ctx.schnitt.separator = kSeparators[(mode >> 1) & 3];
   ctx.schnitt.delimiter = kDelimiters[(mode >> 3) & 3];
   ctx.schnitt.hasDelimiter = ctx.schnitt.delimiter != 0;
-  const int format = (mode & 1) ? kFormatCsv : kFormatSdf;
+  const LineFormat format = (mode & 1) ? LineFormat::kCsv : LineFormat::kFixedLength;
 
   std::string out;
   const bool wrote = ConvertDkLine(ctx, format, line, out);
@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // every result line ends with its two-digit result code
   const std::string code = ctx.ergCode;
   if (out.compare(out.size() - 4, 2, code) != 0) std::abort();
-  if (format == kFormatSdf && out.size() != kDkLineLength + 2) std::abort();
+  if (format == LineFormat::kFixedLength && out.size() != kDkLineLength + 2) std::abort();
   return 0;
 }

@@ -31,7 +31,10 @@ int RunBatchMode(ProgramEnvironment& env) {
     return 0;
   }
   ConversionContext ctx(*deriver);
-  RunBatch(ctx, params);
+  const RunOutcome outcome = RunBatch(ctx, params);
+  if (outcome.HasWarning(RunWarning::kProtocolNotWritten)) Say(env, kMsgProtocolNotWritten);
+  if (outcome.error == RunError::kWrite) Say(env, kMsgResultNotWritten);
+  if (outcome.error == RunError::kRead) Say(env, kMsgRequestNotRead);
   return 0;
 }
 

@@ -53,6 +53,12 @@ inline constexpr std::string_view kMsgNoLock = "tessaro: the instance lock could
 inline constexpr std::string_view kMsgNoWindow =
     "tessaro: this build has no window; convert a DK request file with FILE_IN=... FILE_OUT=...";
 inline constexpr std::string_view kMsgNoService = "tessaro: this build has no service window (WND=)";
+inline constexpr std::string_view kMsgResultNotWritten =
+    "tessaro: writing the result file failed (disk full?); the incomplete result was discarded";
+inline constexpr std::string_view kMsgRequestNotRead =
+    "tessaro: the request file could not be read to its end; the incomplete result was discarded";
+inline constexpr std::string_view kMsgProtocolNotWritten =
+    "tessaro: the request file check found an error, but TS_Protokoll.txt could not be written";
 
 // Runs the program with its arguments (without the program name) and returns the exit code,
 // which is 0 in every orderly end.

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "convert/check_hin.hpp"
-#include "convert/dk_record.hpp"
 #include "convert/dk_run.hpp"
 #include "platform/paths.hpp"
 #include "support/files.hpp"
@@ -75,16 +74,19 @@ void RemoveStaleProtocol(const BatchParams& params) {
   DeleteIfExists(protocol);
 }
 
-BatchOutcome RunBatch(ConversionContext& ctx, const BatchParams& params) {
-  BatchOutcome out;
+RunOutcome RunBatch(ConversionContext& ctx, const BatchParams& params) {
   RemoveStaleProtocol(params);
-  out.variant = CheckHinFile(params.inputPath, params.outputPath);
-  if (out.variant >= 0) {
-    out.converted = ConvertDkFile(ctx, nullptr, out.variant + 1, params.inputPath, params.outputPath);
-    out.records = ctx.recordCount;
-    out.error = ctx.lastError;
+  const HinCheck check = CheckHinFile(params.inputPath, params.outputPath);
+  const std::optional<LineFormat> format = check.format();
+  RunOutcome outcome;
+  if (format) {
+    ctx.schnitt = BatchSchnitt();
+    outcome = ConvertDkFile(ctx, nullptr, *format, params.inputPath, params.outputPath);
+  } else {
+    outcome.error = RunError::kNotRequestFile;
   }
-  return out;
+  if (check.protocolNotWritten) outcome.warnings.push_back(RunWarning::kProtocolNotWritten);
+  return outcome;
 }
 
 }  // namespace tessaro

@@ -31,15 +31,11 @@ BatchParams ParseBatchParams(const std::vector<std::string>& args);
 // Removes a protocol left beside the result file by an earlier run (never the request file).
 void RemoveStaleProtocol(const BatchParams& params);
 
-struct BatchOutcome {
-  int variant = -1;        // the check's result: 1 fixed length, 0 CSV, -1 not converted
-  bool converted = false;  // the conversion's result
-  std::uint64_t records = 0;
-  RunError error = RunError::kNone;
-};
-
 // The batch run: removes a stale protocol, checks the request file (writing a new protocol
-// when the check stops at an error) and converts it when the check could tell its variant.
-BatchOutcome RunBatch(ConversionContext& ctx, const BatchParams& params);
+// when the check stops at an error) and, when the check could tell its variant, converts it
+// with the batch Schnitt; otherwise the outcome's error is kNotRequestFile. A protocol that
+// could not be written is the warning kProtocolNotWritten; a result file that a read or write
+// error left incomplete is removed.
+RunOutcome RunBatch(ConversionContext& ctx, const BatchParams& params);
 
 }  // namespace tessaro

@@ -97,19 +97,22 @@ std::string ProtocolPathFor(const std::string& resultPath) {
   return dir + kProtocolFileName;
 }
 
-int CheckHinFile(const std::string& requestPath, const std::string& resultPath) {
+HinCheck CheckHinFile(const std::string& requestPath, const std::string& resultPath) {
   FdSource source = FdSource::OpenFile(requestPath);
-  if (!source.ok()) return -1;
-  const HinCheck c = CheckHinLines(source);
+  if (!source.ok()) return HinCheck{};
+  HinCheck c = CheckHinLines(source);
   const std::string protocol = HinProtocolText(c);
   if (!protocol.empty()) {
     const std::string path = ProtocolPathFor(resultPath);
+    bool written = false;
     if (!SameFile(path, requestPath)) {
       FdSink sink = FdSink::CreateFile(path);
-      if (sink.ok()) sink.Write(protocol.data(), protocol.size());
+      written = sink.ok() && sink.Write(protocol.data(), protocol.size());
+      written = sink.Close() && written;
     }
+    c.protocolNotWritten = !written;
   }
-  return c.variant();
+  return c;
 }
 
 }  // namespace tessaro

@@ -13,4 +13,10 @@ std::string FieldFormat(const Schnitt& s) {
   return fmt;
 }
 
+bool RunOutcome::HasWarning(RunWarning w) const {
+  for (const RunWarning x : warnings)
+    if (x == w) return true;
+  return false;
+}
+
 }  // namespace tessaro

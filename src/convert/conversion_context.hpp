@@ -1,13 +1,15 @@
-// convert/conversion_context: the working state of one conversion run. Everything a run
-// used to keep in globals (the field buffer, the separator settings, the record count, the
-// home country, the derivation result of the current line) lives here, so that several runs
-// (and the workers of a parallel run) never share anything mutable.
+// convert/conversion_context: the working state of one conversion run and what a run reports.
+// Everything a run used to keep in globals (the field buffer, the separator settings, the home
+// country, the derivation result of the current line) lives in the context, so that several
+// runs (and the workers of a parallel run) never share anything mutable; the record count and
+// the error come back in the run's RunOutcome.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "convert/deriver.hpp"
 #include "derive/derivation_result.hpp"
@@ -80,16 +82,40 @@ struct RunHooks {
   std::function<bool()> cancelled;
 };
 
-// Why a run wrote less than it should have; the run's result says whether it counts.
+// The two layouts of the conversions' lines: fields cut at a separator (CSV), or fields at
+// fixed character positions (SDF).
+enum class LineFormat : std::uint8_t { kCsv, kFixedLength };
+
+// Why a run wrote less than it should have.
 enum class RunError {
   kNone,
-  kInputOpen,     // input missing, unreadable or a directory
-  kOutputCreate,  // output could not be created
-  kSameFile,      // output names the input file: refused, nothing written
-  kRead,          // a read error ended the input early
-  kWrite,         // a write error: the output is incomplete
+  kInputOpen,         // input missing, unreadable or a directory
+  kOutputCreate,      // output could not be created
+  kSameFile,          // output names the input file: refused, nothing written
+  kRead,              // a read error ended the input early
+  kWrite,             // a write error: the output is incomplete
   kCancelled,
-  kNoThreads,     // the parallel run could not start its workers
+  kNoThreads,         // the parallel run could not start its workers
+  kConversionFailed,  // converting failed unexpectedly (an exception); the output is incomplete
+  kNotRequestFile,    // batch mode: the check could not tell the request file's variant
+};
+
+// Something the user should hear about that did not make the run fail.
+enum class RunWarning {
+  kProtocolNotWritten,  // batch mode: the check found an error, but its protocol could not be written
+};
+
+// What a conversion run reports, whichever run it was (single-threaded, parallel, batch).
+struct RunOutcome {
+  std::uint64_t records = 0;  // lines converted
+  bool lineCounted = false;   // at least one line counts towards the result
+  RunError error = RunError::kNone;
+  std::vector<RunWarning> warnings;
+
+  // The run's answer to "converted?": a line counted and nothing went wrong, so a run that
+  // failed half-way never reports success.
+  bool result() const { return lineCounted && error == RunError::kNone; }
+  bool HasWarning(RunWarning w) const;
 };
 
 struct ConversionContext {
@@ -99,8 +125,6 @@ struct ConversionContext {
   CountryContext country;
   FieldBuffer fields;
   Schnitt schnitt;
-  std::uint64_t recordCount = 0;  // lines converted by the last run
-  RunError lastError = RunError::kNone;
   std::string ergCode = "00";     // result code of the line just converted
   DerivationResult derivation{};  // the derivation of the line just converted
   std::string line;               // scratch: the line being converted

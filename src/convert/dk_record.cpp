@@ -57,9 +57,9 @@ constexpr std::array<CsvColumn, 12> kCsvColumns = {{
 
 }  // namespace
 
-int SplitDkRecord(ConversionContext& ctx, int format, std::string_view line) {
+int SplitDkRecord(ConversionContext& ctx, LineFormat format, std::string_view line) {
   FieldBuffer& f = ctx.fields;
-  if (format == kFormatCsv) {
+  if (format == LineFormat::kCsv) {
     const std::string fmt = FieldFormat(ctx.schnitt);
     ctx.rest.assign(line);
     for (int k = 1; k <= kDkCsvRequestFields && !IsBlank(ctx.rest); ++k) {
@@ -113,9 +113,9 @@ void ConvertDkRecord(ConversionContext& ctx) {
   ctx.ergCode.assign(erg.code);
 }
 
-void AppendDkRecord(const ConversionContext& ctx, int format, std::string& out) {
+void AppendDkRecord(const ConversionContext& ctx, LineFormat format, std::string& out) {
   const FieldBuffer& f = ctx.fields;
-  if (format != kFormatCsv) {
+  if (format == LineFormat::kFixedLength) {
     for (int n = 1; n <= kDkFieldCount; ++n) {
       const DkField d = kDkFields[static_cast<std::size_t>(n)];
       const std::string& text = f.at(static_cast<std::size_t>(n));
@@ -167,7 +167,7 @@ void AppendDkRecord(const ConversionContext& ctx, int format, std::string& out) 
   }
 }
 
-std::string JoinDkRecord(const ConversionContext& ctx, int format) {
+std::string JoinDkRecord(const ConversionContext& ctx, LineFormat format) {
   std::string out;
   AppendDkRecord(ctx, format, out);
   return out;

@@ -12,10 +12,6 @@
 
 namespace tessaro {
 
-// Format codes of the conversions: 1 delimited, anything else fixed length (2 by convention).
-inline constexpr int kFormatCsv = 1;
-inline constexpr int kFormatSdf = 2;
-
 inline constexpr int kDkFieldCount = 14;
 inline constexpr std::size_t kDkLineLength = 145;
 // A CSV request line carries fields 1 to 7; each is kept to this many characters.
@@ -51,7 +47,7 @@ extern const std::array<DkField, kDkFieldCount + 1> kDkFields;
 // CSV: fields 1 to 7 cut with the context's Schnitt, fields 2 and 3 untrimmed, the others
 // trimmed, each kept to 80 characters; the rest of the line is ignored. Fixed length: each
 // field from its position over its width, padded with blanks.
-int SplitDkRecord(ConversionContext& ctx, int format, std::string_view line);
+int SplitDkRecord(ConversionContext& ctx, LineFormat format, std::string_view line);
 
 // The bank code and the German account that a conversion hands to the derivation: a possible
 // bank code without its leading zeros and the 10-digit form of a possible account; an entry
@@ -66,8 +62,8 @@ void ConvertDkRecord(ConversionContext& ctx);
 
 // The result line of the record (without line end): 145 characters in the fixed-length
 // variant, 12 delimited fields in the CSV variant.
-std::string JoinDkRecord(const ConversionContext& ctx, int format);
+std::string JoinDkRecord(const ConversionContext& ctx, LineFormat format);
 // The same, appended to `out`.
-void AppendDkRecord(const ConversionContext& ctx, int format, std::string& out);
+void AppendDkRecord(const ConversionContext& ctx, LineFormat format, std::string& out);
 
 }  // namespace tessaro

@@ -1,16 +1,17 @@
 #include "convert/file_run.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "support/text.hpp"
 #include "platform/paths.hpp"
 #include "support/files.hpp"
 
 namespace tessaro {
 
-bool ConvertLines(ConversionContext& ctx, ByteSource& in, ByteSink& out, std::uint64_t total, const RunHooks* hooks,
-                  const LineConversion& convertLine) {
-  ctx.recordCount = 0;
-  ctx.lastError = RunError::kNone;
-  bool result = false;
+RunOutcome ConvertLines(ByteSource& in, ByteSink& out, std::uint64_t total, const RunHooks* hooks,
+                        const LineConversion& convertLine) {
+  RunOutcome outcome;
   LineReader reader(in);
   BufferedWriter writer(out);
   std::string raw;
@@ -18,50 +19,55 @@ bool ConvertLines(ConversionContext& ctx, ByteSource& in, ByteSink& out, std::ui
     const LineStatus st = reader.Next(raw);
     if (st == LineStatus::kEnd) break;
     if (st == LineStatus::kError) {
-      ctx.lastError = RunError::kRead;
+      outcome.error = RunError::kRead;
       break;
     }
     if (IsBlank(raw)) continue;
     if (hooks != nullptr) {
       if (hooks->progress) hooks->progress(reader.consumed(), total);
       if (hooks->cancelled && hooks->cancelled()) {
-        ctx.lastError = RunError::kCancelled;
+        outcome.error = RunError::kCancelled;
         break;
       }
     }
-    if (convertLine(raw, writer.buffer())) result = true;
+    if (convertLine(raw, writer.buffer())) outcome.lineCounted = true;
+    ++outcome.records;
     writer.Commit();
     if (writer.failed()) break;
   }
-  if (!writer.Flush()) ctx.lastError = RunError::kWrite;
-  if (ctx.lastError == RunError::kCancelled || ctx.lastError == RunError::kWrite) result = false;
-  return result;
+  if (!writer.Flush()) outcome.error = RunError::kWrite;
+  return outcome;
 }
 
-bool ConvertFiles(ConversionContext& ctx, const std::string& inputPath, const std::string& outputPath,
-                  const StreamConversion& convert) {
-  ctx.recordCount = 0;
-  ctx.lastError = RunError::kNone;
+RunOutcome ConvertFiles(const std::string& inputPath, const std::string& outputPath, const StreamConversion& convert) {
+  RunOutcome outcome;
   if (SameFile(inputPath, outputPath)) {
-    ctx.lastError = RunError::kSameFile;
-    return false;
+    outcome.error = RunError::kSameFile;
+    return outcome;
   }
   FdSource in = FdSource::OpenFile(inputPath);
   if (!in.ok()) {
-    ctx.lastError = RunError::kInputOpen;
-    return false;
+    outcome.error = RunError::kInputOpen;
+    return outcome;
   }
   FdSink out = FdSink::CreateFile(outputPath);
   if (!out.ok()) {
-    ctx.lastError = RunError::kOutputCreate;
-    return false;
+    outcome.error = RunError::kOutputCreate;
+    return outcome;
   }
-  bool result = convert(in, out, FileSizeOf(inputPath));
-  if (!out.Close()) {
-    ctx.lastError = RunError::kWrite;
-    result = false;
-  }
-  return result;
+  outcome = convert(in, out, FileSizeOf(inputPath));
+  if (!out.Close() && outcome.error == RunError::kNone) outcome.error = RunError::kWrite;
+  if (LeavesIncompleteOutput(outcome.error)) RemoveIncompleteOutput(outputPath);
+  return outcome;
+}
+
+bool LeavesIncompleteOutput(RunError e) {
+  return e == RunError::kRead || e == RunError::kWrite || e == RunError::kConversionFailed;
+}
+
+void RemoveIncompleteOutput(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
 }
 
 }  // namespace tessaro

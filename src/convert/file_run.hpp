@@ -1,6 +1,7 @@
 // convert/file_run: the frame every file-to-file run shares: refuse an output that names the
 // input (creating it would empty the request file before it is read), open the input, create
-// the output, run the conversion over them and close the output.
+// the output, run the conversion over them, close the output, and remove an output that a
+// failed run left incomplete.
 #pragma once
 
 #include <cstdint>
@@ -17,17 +18,23 @@ namespace tessaro {
 using LineConversion = std::function<bool(std::string_view raw, std::string& out)>;
 
 // The loop every run shares: lines are read one at a time, blank lines are skipped (neither
-// counted nor written), progress and cancel are asked before each line, the output goes out
-// through a buffer. True when a line counted and the run was neither cancelled nor failed to
-// write; a read error ends the input and is noted in ctx.lastError.
-bool ConvertLines(ConversionContext& ctx, ByteSource& in, ByteSink& out, std::uint64_t total, const RunHooks* hooks,
-                  const LineConversion& convertLine);
+// counted nor written), every other line is converted and counted, progress and cancel are
+// asked before each line, the output goes out through a buffer. A read error ends the input,
+// a write error ends the run; both are failures.
+RunOutcome ConvertLines(ByteSource& in, ByteSink& out, std::uint64_t total, const RunHooks* hooks,
+                        const LineConversion& convertLine);
 
-using StreamConversion = std::function<bool(ByteSource& in, ByteSink& out, std::uint64_t inputSize)>;
+using StreamConversion = std::function<RunOutcome(ByteSource& in, ByteSink& out, std::uint64_t inputSize)>;
 
-// Clears the run's count and error, then runs `convert`; the reason of a failure is left in
-// ctx.lastError.
-bool ConvertFiles(ConversionContext& ctx, const std::string& inputPath, const std::string& outputPath,
-                  const StreamConversion& convert);
+// Runs `convert` from the input file into the output file (created or truncated); an output
+// that cannot be closed is a write error. When the run ends with a read or write error the
+// incomplete output is removed (a cancelled run keeps what it wrote).
+RunOutcome ConvertFiles(const std::string& inputPath, const std::string& outputPath, const StreamConversion& convert);
+
+// Whether a run that ended with this error left an output that must not be taken for a result.
+bool LeavesIncompleteOutput(RunError e);
+// Removes the output of a failed run when it is a regular file; a device, a pipe or a link is
+// left alone.
+void RemoveIncompleteOutput(const std::string& path);
 
 }  // namespace tessaro

@@ -2,7 +2,6 @@
 
 #include "convert/file_run.hpp"
 
-#include "convert/dk_record.hpp"
 #include "convert/erg_code.hpp"
 #include "platform/paths.hpp"
 #include "support/digits.hpp"
@@ -107,17 +106,18 @@ std::string MakeSDFBICIBAN(ConversionContext& ctx, std::string_view line) {
   return out;
 }
 
-bool DoConvertStream(ConversionContext& ctx, int format, ByteSource& in, ByteSink& out, std::uint64_t total,
-                     const RunHooks* hooks) {
-  return ConvertLines(ctx, in, out, total, hooks, [&](std::string_view raw, std::string& buf) {
-    AssignValidChars(ctx.line, raw);
+RunOutcome DoConvertStream(ConversionContext& ctx, LineFormat format, ByteSource& in, ByteSink& out,
+                           std::uint64_t total, const RunHooks* hooks) {
+  return ConvertLines(in, out, total, hooks, [&](std::string_view raw, std::string& buf) {
     ctx.fields.Clear();
-    ++ctx.recordCount;
     const std::size_t before = buf.size();
-    if (format == kFormatCsv) {
+    if (format == LineFormat::kCsv) {
+      AssignValidChars(ctx.line, raw);
       FillTextFeld(ctx, ctx.line);
       AppendFreeCsvLine(ctx, ConvertFreeRecord(ctx), buf);
     } else {
+      // Blanks in place of invalid characters keep bank code and account at their positions.
+      AssignBlankedInvalidChars(ctx.line, raw);
       buf.append(MakeSDFBICIBAN(ctx, ctx.line));
     }
     if (buf.size() != before) buf.append("\r\n");
@@ -125,9 +125,9 @@ bool DoConvertStream(ConversionContext& ctx, int format, ByteSource& in, ByteSin
   });
 }
 
-bool DoConvert(ConversionContext& ctx, int format, const std::string& inputPath, const std::string& outputPath,
-               const RunHooks* hooks) {
-  return ConvertFiles(ctx, inputPath, outputPath, [&](ByteSource& in, ByteSink& out, std::uint64_t size) {
+RunOutcome DoConvert(ConversionContext& ctx, LineFormat format, const std::string& inputPath,
+                     const std::string& outputPath, const RunHooks* hooks) {
+  return ConvertFiles(inputPath, outputPath, [&](ByteSource& in, ByteSink& out, std::uint64_t size) {
     return DoConvertStream(ctx, format, in, out, size, hooks);
   });
 }

@@ -33,14 +33,14 @@ void AppendFreeCsvLine(const ConversionContext& ctx, int count, std::string& out
 // the written areas need.
 std::string MakeSDFBICIBAN(ConversionContext& ctx, std::string_view line);
 
-// Converts every non-empty line of `in` into `out` with the context's Schnitt; format 1 is
-// CSV, any other value SDF. True when at least one non-empty line was converted and the run
-// was not cancelled (nor cut short by a write error).
-bool DoConvertStream(ConversionContext& ctx, int format, ByteSource& in, ByteSink& out, std::uint64_t total,
-                     const RunHooks* hooks);
+// Converts every non-empty line of `in` into `out` with the context's Schnitt. The outcome's
+// result() is true when at least one non-empty line was converted and nothing went wrong
+// (cancel, read or write error).
+RunOutcome DoConvertStream(ConversionContext& ctx, LineFormat format, ByteSource& in, ByteSink& out,
+                           std::uint64_t total, const RunHooks* hooks);
 // The same from the input file into the output file (created or truncated). An output path
 // that names the input file is refused before anything is opened.
-bool DoConvert(ConversionContext& ctx, int format, const std::string& inputPath, const std::string& outputPath,
-               const RunHooks* hooks);
+RunOutcome DoConvert(ConversionContext& ctx, LineFormat format, const std::string& inputPath,
+                     const std::string& outputPath, const RunHooks* hooks);
 
 }  // namespace tessaro

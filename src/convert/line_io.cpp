@@ -99,7 +99,10 @@ void ReplaySource::Rewind() {
 
 bool LineReader::Fill() {
   if (eof_ || error_) return false;
-  if (begin_ == end_) begin_ = end_ = 0;
+  if (begin_ == end_) {
+    begin_ = end_ = 0;
+    lfSearched_ = false;
+  }
   const std::ptrdiff_t got = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
   if (got < 0) {
     error_ = true;
@@ -109,42 +112,58 @@ bool LineReader::Fill() {
     eof_ = true;
     return false;
   }
+  // An earlier search that found no LF only covered the bytes then buffered.
+  if (lfSearched_ && nextLf_ == end_) lfSearched_ = false;
   end_ += static_cast<std::size_t>(got);
   return true;
 }
 
+std::size_t LineReader::FindLineEnd() {
+  if (!lfSearched_ || nextLf_ < begin_) {
+    const void* lf = std::memchr(buffer_.data() + begin_, '\n', end_ - begin_);
+    nextLf_ = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) : end_;
+    lfSearched_ = true;
+  }
+  const void* cr = std::memchr(buffer_.data() + begin_, '\r', nextLf_ - begin_);
+  return cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - buffer_.data()) : nextLf_;
+}
+
 LineStatus LineReader::Next(std::string& line, std::size_t maxLength) {
   line.clear();
-  bool any = false;          // a line exists once any byte of it (or its end) was seen
-  std::uint64_t length = 0;  // full length of the line's content, whatever was kept
-  char last = '\0';          // its last byte
-  // Keeps at most maxLength content bytes; a CR directly before the line end is the end's.
-  auto finish = [&]() {
-    const std::uint64_t content = (length > 0 && last == '\r') ? length - 1 : length;
-    if (line.size() > content) line.resize(static_cast<std::size_t>(content));
-    if (line.size() > maxLength) line.resize(maxLength);
-    return LineStatus::kLine;
-  };
+  bool any = false;  // a line exists once any byte of it (or its end) was seen
   for (;;) {
     if (begin_ == end_ && !Fill()) {
       if (error_) return LineStatus::kError;
-      return any ? finish() : LineStatus::kEnd;
+      return any ? LineStatus::kLine : LineStatus::kEnd;
+    }
+    if (afterCr_) {
+      afterCr_ = false;
+      if (buffer_[begin_] == '\n') {
+        ++begin_;
+        ++consumed_;
+        continue;
+      }
     }
     any = true;
-    const char* start = buffer_.data() + begin_;
-    const std::size_t avail = end_ - begin_;
-    const void* lf = std::memchr(start, '\n', avail);
-    const std::size_t take = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : avail;
-    // One byte beyond the limit is kept so that the CR of a CR LF end can be told apart.
-    if (line.size() <= maxLength) line.append(start, std::min(take, maxLength + 1 - line.size()));
-    if (take > 0) {
-      length += take;
-      last = start[take - 1];
+    const std::size_t stop = FindLineEnd();
+    const std::size_t take = stop - begin_;
+    if (line.size() < maxLength) line.append(buffer_.data() + begin_, std::min(take, maxLength - line.size()));
+    if (stop == end_) {  // no end buffered yet: the line goes on in the next read
+      consumed_ += take;
+      begin_ = end_;
+      continue;
     }
-    const std::size_t used = lf != nullptr ? take + 1 : take;
-    begin_ += used;
-    consumed_ += used;
-    if (lf != nullptr) return finish();
+    begin_ = stop + 1;
+    consumed_ += take + 1;
+    if (buffer_[stop] == '\r') {
+      if (begin_ == end_) {
+        afterCr_ = true;  // whether an LF follows is seen with the next read
+      } else if (buffer_[begin_] == '\n') {
+        ++begin_;
+        ++consumed_;
+      }
+    }
+    return LineStatus::kLine;
   }
 }
 

@@ -106,9 +106,9 @@ class ReplaySource : public ByteSource {
 
 enum class LineStatus { kLine, kEnd, kError };
 
-// Splits a source into lines. A line ends with LF or CR LF (the end is not part of the line);
-// the last line may lack its end. Bytes are taken as they are: NUL and any other byte are
-// ordinary line content.
+// Splits a source into lines. A line ends with CR LF, LF or a lone CR (some spreadsheet
+// programs still save with CR only); the end is not part of the line, and the last line may
+// lack its end. Every other byte, NUL included, is ordinary line content.
 class LineReader {
  public:
   explicit LineReader(ByteSource& source) : source_(source) { buffer_.resize(kBufferSize); }
@@ -116,17 +116,26 @@ class LineReader {
   // line is consumed and dropped). kEnd when no line is left; kError on a read error, which
   // also ends the input.
   LineStatus Next(std::string& line, std::size_t maxLength = kMaxLineLength);
-  // Bytes consumed from the source so far, line ends included.
+  // Bytes consumed from the source so far, line ends included (the LF of a CR LF that a read
+  // split is counted with the next line).
   std::uint64_t consumed() const { return consumed_; }
 
  private:
   static constexpr std::size_t kBufferSize = 1 << 16;
   bool Fill();
 
+  // The offset of the next line end at or after begin_, or end_ when none is buffered.
+  std::size_t FindLineEnd();
+
   ByteSource& source_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  // Where the last search found an LF (or end_ when it found none), so that lines ended by a
+  // lone CR do not search the rest of the buffer again for each line.
+  std::size_t nextLf_ = 0;
+  bool lfSearched_ = false;
+  bool afterCr_ = false;  // the last line ended with a CR: an LF right after it belongs to that end
   bool eof_ = false;
   bool error_ = false;
   std::uint64_t consumed_ = 0;

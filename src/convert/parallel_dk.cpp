@@ -21,7 +21,6 @@ struct Chunk {
   std::vector<std::size_t> ends;     // end offset of each line in `input`
   std::uint64_t consumedAfter = 0;   // input bytes consumed once this chunk was read
   std::string output;
-  std::uint64_t records = 0;
   bool wrote = false;
 };
 
@@ -37,9 +36,20 @@ struct Shared {
   bool readerFinished = false;
   bool stop = false;
   bool readError = false;
+  bool failed = false;               // a thread of the run threw: everything stops
+
+  // Called by a thread that caught an exception: the run ends, and every waiting thread wakes.
+  void Fail() {
+    std::lock_guard lock(m);
+    failed = true;
+    stop = true;
+    readerCv.notify_all();
+    workerCv.notify_all();
+    writerCv.notify_all();
+  }
 };
 
-void ReaderLoop(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::size_t limit) {
+void ReadChunks(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::size_t limit) {
   LineReader reader(in);
   std::string line;
   auto chunk = std::make_unique<Chunk>();
@@ -82,7 +92,7 @@ void ReaderLoop(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
   sh.writerCv.notify_all();
 }
 
-void WorkerLoop(Shared& sh, Deriver& deriver, int format, const Schnitt& schnitt) {
+void ConvertChunks(Shared& sh, Deriver& deriver, LineFormat format, const Schnitt& schnitt) {
   ConversionContext ctx(deriver);
   ctx.schnitt = schnitt;
   for (;;) {
@@ -94,13 +104,11 @@ void WorkerLoop(Shared& sh, Deriver& deriver, int format, const Schnitt& schnitt
       c = std::move(sh.todo.front());
       sh.todo.pop_front();
     }
-    ctx.recordCount = 0;
     std::size_t begin = 0;
     for (const std::size_t end : c->ends) {
       if (ConvertDkLine(ctx, format, std::string_view(c->input).substr(begin, end - begin), c->output)) c->wrote = true;
       begin = end;
     }
-    c->records = ctx.recordCount;
     std::string().swap(c->input);
     std::lock_guard lock(sh.m);
     sh.done.emplace(c->seq, std::move(c));
@@ -108,12 +116,30 @@ void WorkerLoop(Shared& sh, Deriver& deriver, int format, const Schnitt& schnitt
   }
 }
 
+// The thread functions: an exception must not leave a thread (that would end the process),
+// so it ends the run instead.
+void ReaderLoop(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::size_t limit) {
+  try {
+    ReadChunks(sh, in, opt, limit);
+  } catch (...) {
+    sh.Fail();
+  }
+}
+
+void WorkerLoop(Shared& sh, Deriver& deriver, LineFormat format, const Schnitt& schnitt) {
+  try {
+    ConvertChunks(sh, deriver, format, schnitt);
+  } catch (...) {
+    sh.Fail();
+  }
+}
+
 }  // namespace
 
-ParallelOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, int format, const Schnitt& schnitt,
-                                  const DeriverFactory& makeDeriver, const ParallelOptions& options,
-                                  std::uint64_t total, const RunHooks* hooks) {
-  ParallelOutcome outcome;
+RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, const Schnitt& schnitt,
+                             const DeriverFactory& makeDeriver, const ParallelOptions& options, std::uint64_t total,
+                             const RunHooks* hooks) {
+  RunOutcome outcome;
   if (options.threads <= 1) {
     std::unique_ptr<Deriver> d = makeDeriver ? makeDeriver() : nullptr;
     if (!d) {
@@ -122,10 +148,12 @@ ParallelOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, int format, con
     }
     ConversionContext ctx(*d);
     ctx.schnitt = schnitt;
-    outcome.result = ConvertDkStream(ctx, format, in, out, total, hooks);
-    outcome.records = ctx.recordCount;
-    outcome.error = ctx.lastError;
-    return outcome;
+    try {
+      return ConvertDkStream(ctx, format, in, out, total, hooks);
+    } catch (...) {
+      outcome.error = RunError::kConversionFailed;
+      return outcome;
+    }
   }
 
   const auto workers = static_cast<std::size_t>(std::min(options.threads, kMaxParallelWorkers));
@@ -155,31 +183,40 @@ ParallelOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, int format, con
   std::uint64_t next = 0;
   bool cancelled = false;
   bool writeFailed = false;
-  while (started) {
-    std::unique_ptr<Chunk> c;
-    {
-      std::unique_lock lock(sh.m);
-      sh.writerCv.wait(lock, [&] { return sh.done.count(next) != 0 || (sh.readerFinished && next == sh.produced); });
-      auto it = sh.done.find(next);
-      if (it == sh.done.end()) break;  // everything read has been written
-      c = std::move(it->second);
-      sh.done.erase(it);
+  // The chunks are written here, on the calling thread. Whatever throws (the sink, a hook) ends
+  // the run the same way, so that the threads below are always stopped and joined.
+  try {
+    while (started) {
+      std::unique_ptr<Chunk> c;
+      {
+        std::unique_lock lock(sh.m);
+        sh.writerCv.wait(lock, [&] {
+          return sh.failed || sh.done.count(next) != 0 || (sh.readerFinished && next == sh.produced);
+        });
+        if (sh.failed) break;
+        auto it = sh.done.find(next);
+        if (it == sh.done.end()) break;  // everything read has been written
+        c = std::move(it->second);
+        sh.done.erase(it);
+      }
+      if (hooks != nullptr && hooks->cancelled && hooks->cancelled()) {
+        cancelled = true;
+        break;
+      }
+      if (!out.Write(c->output.data(), c->output.size())) {
+        writeFailed = true;
+        break;
+      }
+      outcome.records += c->ends.size();
+      outcome.lineCounted = outcome.lineCounted || c->wrote;
+      ++next;
+      if (hooks != nullptr && hooks->progress) hooks->progress(c->consumedAfter, total);
+      std::lock_guard lock(sh.m);
+      --sh.inFlight;
+      sh.readerCv.notify_one();
     }
-    if (hooks != nullptr && hooks->cancelled && hooks->cancelled()) {
-      cancelled = true;
-      break;
-    }
-    if (!out.Write(c->output.data(), c->output.size())) {
-      writeFailed = true;
-      break;
-    }
-    outcome.records += c->records;
-    outcome.result = outcome.result || c->wrote;
-    ++next;
-    if (hooks != nullptr && hooks->progress) hooks->progress(c->consumedAfter, total);
-    std::lock_guard lock(sh.m);
-    --sh.inFlight;
-    sh.readerCv.notify_one();
+  } catch (...) {
+    sh.Fail();
   }
 
   {
@@ -192,13 +229,12 @@ ParallelOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, int format, con
 
   if (!started) {
     outcome.error = RunError::kNoThreads;
-    outcome.result = false;
+  } else if (sh.failed) {
+    outcome.error = RunError::kConversionFailed;
   } else if (writeFailed) {
     outcome.error = RunError::kWrite;
-    outcome.result = false;
   } else if (cancelled) {
     outcome.error = RunError::kCancelled;
-    outcome.result = false;
   } else if (sh.readError) {
     outcome.error = RunError::kRead;
   }

@@ -29,18 +29,14 @@ struct ParallelOptions {
   std::size_t chunksInFlight = 0;        // read but not yet written; 0 = twice the workers + 2
 };
 
-struct ParallelOutcome {
-  bool result = false;  // as the single-threaded run: a line written, not cancelled, no write error
-  std::uint64_t records = 0;
-  RunError error = RunError::kNone;
-};
-
-// Converts the request lines of `in` into `out` with the given format and Schnitt. Hooks are
-// called on the calling thread: progress after each written chunk (input bytes consumed by the
-// written lines, and `total`), cancel before each chunk is written; a cancelled run keeps the
-// chunks written so far.
-ParallelOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, int format, const Schnitt& schnitt,
-                                  const DeriverFactory& makeDeriver, const ParallelOptions& options,
-                                  std::uint64_t total, const RunHooks* hooks);
+// Converts the request lines of `in` into `out` with the given format and Schnitt, with the
+// same outcome as the single-threaded run. Hooks are called on the calling thread: progress
+// after each written chunk (input bytes consumed by the written lines, and `total`), cancel
+// before each chunk is written; a cancelled run keeps the chunks written so far. An exception
+// while converting (in a worker, the reader, the sink or a hook) ends the run with
+// kConversionFailed instead of leaving its thread; the output is then incomplete.
+RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, const Schnitt& schnitt,
+                             const DeriverFactory& makeDeriver, const ParallelOptions& options, std::uint64_t total,
+                             const RunHooks* hooks);
 
 }  // namespace tessaro

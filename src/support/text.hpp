@@ -65,4 +65,12 @@ inline void AssignValidChars(std::string& out, std::string_view s) {
     if (IsValidChar(static_cast<unsigned char>(c))) out.push_back(c);
 }
 
+// The same for text read by character positions: a character outside the valid set becomes a
+// blank instead of being dropped, so that everything behind it keeps its position.
+inline void AssignBlankedInvalidChars(std::string& out, std::string_view s) {
+  out.assign(s);
+  for (char& c : out)
+    if (!IsValidChar(static_cast<unsigned char>(c))) c = ' ';
+}
+
 }  // namespace tessaro

@@ -30,10 +30,12 @@ struct WorkDir {
   }
   // Without a display, so that a start that ends in window mode says so and ends instead of
   // opening a window.
-  testing::ProcessResult Run(const std::vector<std::string>& args) const {
-    return RunProcess(TESSARO_PROGRAM, args, "",
-                      {"XDG_RUNTIME_DIR=" + runtime.path(), "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
-                      dir.path());
+  testing::ProcessResult Run(const std::vector<std::string>& args) const { return RunAfter(":", args); }
+  // With a shell command run first in the program's process (a limit, a redirection).
+  testing::ProcessResult RunAfter(const std::string& setup, const std::vector<std::string>& args) const {
+    return testing::RunProcessAfter(setup, TESSARO_PROGRAM, args, "",
+                                    {"XDG_RUNTIME_DIR=" + runtime.path(), "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+                                    dir.path());
   }
 };
 
@@ -158,6 +160,32 @@ TEST(BatchProcess, ProtocolForABadRequestFileAndNoStaleProtocol) {
   r = w.Run({"FILE_IN=" + kExample, "FILE_OUT=" + (w.dir / "out.csv")});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_FALSE(std::filesystem::exists(w.dir / "TS_Protokoll.txt"));
+}
+
+TEST(BatchProcess, WriteErrorsAreReportedAndNoIncompleteResultStays) {
+  WorkDir w;
+  // A device that is always full: the write error is reported (the device itself stays).
+  auto r = w.Run({"FILE_IN=" + kExample, "FILE_OUT=/dev/full"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.err.find("writing the result file failed"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+
+  // A file system that takes only the first 4 KiB: the half-written result is removed.
+  std::string big;
+  for (int i = 0; i < 200; ++i) big += ReadFile(kExample);
+  WriteFile(w.dir / "big.csv", big);
+  r = w.RunAfter("trap '' XFSZ; ulimit -f 8", {"FILE_IN=" + (w.dir / "big.csv"), "FILE_OUT=" + (w.dir / "out.csv")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.err.find("writing the result file failed"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(w.dir / "out.csv"));
+
+  // A protocol that cannot be created (a directory holds its name): said, and the run goes on.
+  std::filesystem::create_directories(w.dir / "TS_Protokoll.txt/keep");
+  WriteFile(w.dir / "hin.csv", "\"DE\";\"3\";\"a\";\"b\";\"c\";09999999;1\r\n");
+  r = w.Run({"FILE_IN=" + (w.dir / "hin.csv"), "FILE_OUT=" + (w.dir / "out.csv")});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.err.find("TS_Protokoll.txt could not be written"), std::string::npos) << r.err;
+  EXPECT_NE(ReadFile(w.dir / "out.csv").find(";10\r\n"), std::string::npos);
 }
 
 TEST(BatchProcess, OutputNamingTheInputIsRefused) {

@@ -20,13 +20,14 @@ TEST(CheckIbanCli, ArgumentsAndStandardInput) {
   EXPECT_NE(lines[1].find("\"valid\":false,\"check_digits\":\"60\""), std::string::npos) << lines[1];
 
   r = RunProcess(TESSARO_CLI, {"check-iban", "-"},
-                 "de87 1234 5678 1234 5678 90\r\n\xE2\x98\x83\nAT611904300234573201");
+                 "de87 1234 5678 1234 5678 90\r\n\xE2\x98\x83\nAT611904300234573201\rDE87123456781234567891");
   ASSERT_EQ(r.exitCode, 0);
   lines = r.lines();
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);  // CR LF, LF and a lone CR each end a line
   EXPECT_NE(lines[0].find("\"valid\":true"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("\"error\":"), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find("\"valid\":true,\"check_digits\":\"61\""), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find("\"input\":\"DE87123456781234567891\",\"valid\":false"), std::string::npos) << lines[3];
 }
 
 TEST(CheckCiCli, ReportsResultBitsAndLength) {

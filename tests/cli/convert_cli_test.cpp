@@ -79,6 +79,56 @@ TEST(ConvertDkCli, ErrorsExitWithOneAndSaySo) {
   EXPECT_EQ(Cli({"convert-dk", d / "in.csv", d / "o.csv", "--format", "xml"}).exitCode, 2);
 }
 
+TEST(ConvertDkCli, AGivenFormatConvertsInputsLargerThanTheDetectionBuffer) {
+  // Long request lines make a file beyond 16 MiB with few lines to convert.
+  const std::string pad(8000, ' ');
+  const std::string csv = "\"DE\";\"00001\";\"Kunde" + pad + "\";\"Ref\";\"0001\";20050550;1234567897";
+  const std::string csvResult = "\"DE\";\"00001\";\"Kunde" + std::string(75, ' ') +
+                                "\";\"Ref\";\"0001\";20050550;1234567897;;\"HASPDEHHXXX\";\"DE39200505501234567897\";;00";
+  const std::string sdf = "DE00001Kunde                         Konto      0001200505501234567897";
+  const std::string sdfResult = sdf + std::string(20, ' ') + "HASPDEHHXXX" + "DE39200505501234567897" +
+                                std::string(20, ' ') + "00";
+  struct Case {
+    const char* format;
+    std::string line;
+    std::string result;
+  };
+  for (const Case& c : {Case{"csv", csv, csvResult}, Case{"sdf", sdf + pad, sdfResult}}) {
+    TempDir d;
+    const std::size_t lines = (std::size_t{17} << 20) / c.line.size() + 1;
+    std::string request;
+    for (std::size_t i = 0; i < lines; ++i) request += c.line + "\r\n";
+    WriteFile(d / "big.txt", request);
+    for (const char* threads : {"1", "2"}) {
+      const auto r = Cli({"convert-dk", d / "big.txt", d / "out.txt", "--format", c.format, "--threads", threads});
+      EXPECT_EQ(r.exitCode, 0) << c.format << ": " << r.err;
+      EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":" + std::to_string(lines) + ",\"format\":\"" + c.format +
+                           "\"}\n");
+      const std::string out = ReadFile(d / "out.txt");
+      const std::string one = c.result + "\r\n";
+      EXPECT_EQ(out.size(), one.size() * lines) << c.format;
+      EXPECT_EQ(out.substr(out.size() - one.size()), one) << c.format;
+    }
+  }
+}
+
+TEST(ConvertCli, AFailedRunNeverReportsSuccessAndLeavesNoOutput) {
+  // Reading this file fails at once (its first page is never mapped).
+  const std::string unreadable = "/proc/self/mem";
+  TempDir d;
+  auto r = Cli({"convert-dk", unreadable, d / "out.csv", "--format", "csv"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "{\"result\":false,\"record_count\":0,\"format\":\"csv\"}\n");
+  EXPECT_NE(r.err.find("read error"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(d / "out.csv"));
+
+  r = Cli({"convert-free", "csv", unreadable, d / "free.csv", "--sep", ";", "--qual", "none", "--bank", "1",
+           "--account", "2", "--bic", "3", "--iban", "4", "--code", "5", "--fields", "5"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "{\"result\":false,\"record_count\":0}\n");
+  EXPECT_FALSE(std::filesystem::exists(d / "free.csv"));
+}
+
 TEST(ConvertFreeCli, DelimitedWithAndWithoutDelimiter) {
   TempDir d;
   WriteFile(d / "in.csv", "10070000;0123456600;x\r\n20050550;1234567890\r\n");

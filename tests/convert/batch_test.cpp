@@ -107,9 +107,9 @@ class RunBatchTest : public ::testing::Test {
 
 TEST_F(RunBatchTest, GoodRequestFileIsConvertedAndAStaleProtocolRemoved) {
   dir.Write(kProtocolFileName, "protocol of an earlier run");
-  const BatchOutcome o = RunBatch(ctx, Params(kRequest + kRequest));
-  EXPECT_EQ(o.variant, 0);
-  EXPECT_TRUE(o.converted);
+  ctx.schnitt.separator = ',';  // batch mode uses its own Schnitt, whatever the context held
+  const RunOutcome o = RunBatch(ctx, Params(kRequest + kRequest));
+  EXPECT_TRUE(o.result());
   EXPECT_EQ(o.records, 2u);
   const std::string line =
       "\"DE\";\"a\";\"b\";\"c\";\"d\";12345678;1234567890;;\"TESTDEFFXXX\";\"DE02123456781234567890\";;00";
@@ -118,16 +118,16 @@ TEST_F(RunBatchTest, GoodRequestFileIsConvertedAndAStaleProtocolRemoved) {
 }
 
 TEST_F(RunBatchTest, ErrorInALaterLineStillConvertsAndLeavesAProtocol) {
-  const BatchOutcome o = RunBatch(ctx, Params(kRequest + "DE;a;b;c;d;0;1\r\n"));
-  EXPECT_EQ(o.variant, 0);
+  const RunOutcome o = RunBatch(ctx, Params(kRequest + "DE;a;b;c;d;0;1\r\n"));
+  EXPECT_TRUE(o.result());
   EXPECT_EQ(CrLfLines(ReadFile(dir.File("rueck.txt"))).size(), 2u);
   EXPECT_NE(ReadFile(dir.File(kProtocolFileName)).find("(Zeile 2)"), std::string::npos);
 }
 
 TEST_F(RunBatchTest, UnknownVariantConvertsNothing) {
-  const BatchOutcome o = RunBatch(ctx, Params("XX;not a request\r\n"));
-  EXPECT_EQ(o.variant, -1);
-  EXPECT_FALSE(o.converted);
+  const RunOutcome o = RunBatch(ctx, Params("XX;not a request\r\n"));
+  EXPECT_EQ(o.error, RunError::kNotRequestFile);
+  EXPECT_FALSE(o.result());
   EXPECT_EQ(ReadFile(dir.File("rueck.txt")), "");
   EXPECT_TRUE(Exists(dir.File(kProtocolFileName)));
   EXPECT_TRUE(deriver.calls.empty());

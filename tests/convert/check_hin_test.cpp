@@ -60,12 +60,13 @@ TEST(CheckHinFile, VariantsErrorsAndProtocols) {
       {"UTF-8 byte order mark hides the country code", "\xEF\xBB\xBF" + kCsvLine, -1, kHead + kNeither + CountryError(1)},
       {"no line end", "DE;a;b;c;d;1;1", 0, kHead + kCsv + BankError(1)},
       {"only blank lines", "\r\n \r\n\t\r\n", -1, ""},
+      {"lines ended by CR alone", "DE;a;b;c;d;12345678;1\rDE;a;b;c;d;09999999;1\r", 0, kHead + kCsv + BankError(2)},
   };
   for (const CheckCase& c : cases) {
     TempDir dir;
     const std::string in = dir.Write("hin.txt", c.content);
     const std::string out = dir.File("rueck.txt");
-    EXPECT_EQ(CheckHinFile(in, out), c.variant) << c.name;
+    EXPECT_EQ(CheckHinFile(in, out).variant(), c.variant) << c.name;
     const std::string protocol = dir.File(kProtocolFileName);
     if (c.protocol.empty()) {
       EXPECT_FALSE(Exists(protocol)) << c.name;
@@ -85,20 +86,20 @@ TEST(CheckHinFile, ExistingProtocolIsOverwrittenButNeverTheRequestFile) {
   TempDir dir;
   const std::string stale = dir.Write(kProtocolFileName, "an old protocol that is much longer than the new one...");
   const std::string in = dir.Write("hin.txt", "XX\r\n");
-  EXPECT_EQ(CheckHinFile(in, dir.File("rueck.txt")), -1);
+  EXPECT_EQ(CheckHinFile(in, dir.File("rueck.txt")).variant(), -1);
   EXPECT_EQ(ReadFile(stale), kHead + kNeither + CountryError(1));
 
   // A request file that happens to be named like the protocol, beside the result file.
   TempDir other;
   const std::string request = other.Write(kProtocolFileName, "XX;request data\r\n");
-  EXPECT_EQ(CheckHinFile(request, other.File("rueck.txt")), -1);
+  EXPECT_EQ(CheckHinFile(request, other.File("rueck.txt")).variant(), -1);
   EXPECT_EQ(ReadFile(request), "XX;request data\r\n");
 }
 
 TEST(CheckHinFile, UnreadableRequestGivesNoProtocol) {
   TempDir dir;
-  EXPECT_EQ(CheckHinFile(dir.File("missing.txt"), dir.File("rueck.txt")), -1);
-  EXPECT_EQ(CheckHinFile(dir.path(), dir.File("rueck.txt")), -1);  // a directory
+  EXPECT_EQ(CheckHinFile(dir.File("missing.txt"), dir.File("rueck.txt")).variant(), -1);
+  EXPECT_EQ(CheckHinFile(dir.path(), dir.File("rueck.txt")).variant(), -1);  // a directory
   EXPECT_FALSE(Exists(dir.File(kProtocolFileName)));
 }
 

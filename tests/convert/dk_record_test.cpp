@@ -20,7 +20,7 @@ class DkRecordTest : public ::testing::Test {
     deriver.byBank["22222222"] = Canned{kSuccessorUsed, "SUCCDEFF", "DE12333333330000000003"};
   }
 
-  std::string Convert(int format, const std::string& line) {
+  std::string Convert(LineFormat format, const std::string& line) {
     std::string out;
     ConvertDkLine(ctx, format, line, out);
     return out;
@@ -60,16 +60,16 @@ TEST_F(DkRecordTest, CsvRequestLinesGiveTheirResultLines) {
       {"DE;a;b;c;d;22222222;3",
        "\"DE\";\"a\";\"b\";\"c\";\"d\";22222222;3;;\"SUCCDEFF\";\"DE12333333330000000003\";;13"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Convert(kFormatCsv, c.request), std::string(c.result) + "\r\n") << c.request;
+  for (const Case& c : cases) EXPECT_EQ(Convert(LineFormat::kCsv, c.request), std::string(c.result) + "\r\n") << c.request;
 }
 
 TEST_F(DkRecordTest, BankCodeAndAccountAreNormalisedForTheDerivation) {
   ctx.country.homeCountry = kHomeAustria;  // every DK record is German
-  Convert(kFormatCsv, "DE;a;b;c;d; 00123456 ; 42 ");
-  Convert(kFormatCsv, "DE;a;b;c;d;12345678;00123456600");
+  Convert(LineFormat::kCsv, "DE;a;b;c;d; 00123456 ; 42 ");
+  Convert(LineFormat::kCsv, "DE;a;b;c;d;12345678;00123456600");
   // What cannot be a bank code or an account goes on as entered, never cut or filled.
-  Convert(kFormatCsv, "DE;a;b;c;d; 0012345678 ;12AB");
-  Convert(kFormatCsv, "DE;a;b;c;d;12345678; 1 2");
+  Convert(LineFormat::kCsv, "DE;a;b;c;d; 0012345678 ;12AB");
+  Convert(LineFormat::kCsv, "DE;a;b;c;d;12345678; 1 2");
   ASSERT_EQ(deriver.calls.size(), 4u);
   EXPECT_EQ(deriver.calls[0].bankCode, "123456");  // leading zeros dropped
   EXPECT_EQ(deriver.calls[0].account, "0000000042");
@@ -84,12 +84,12 @@ TEST_F(DkRecordTest, BankCodeAndAccountAreNormalisedForTheDerivation) {
 TEST_F(DkRecordTest, CsvUsesTheDialogsSeparatorAndDelimiter) {
   ctx.schnitt.separator = ',';
   ctx.schnitt.hasDelimiter = false;
-  EXPECT_EQ(Convert(kFormatCsv, "DE,x,y,z,w,12345678,1234567890"),
+  EXPECT_EQ(Convert(LineFormat::kCsv, "DE,x,y,z,w,12345678,1234567890"),
             "DE,x,y,z,w,12345678,1234567890,,TESTDEFFXXX,DE02123456781234567890,,00\r\n");
   ctx.schnitt.separator = '\t';
   ctx.schnitt.hasDelimiter = true;
   ctx.schnitt.delimiter = '\'';
-  EXPECT_EQ(Convert(kFormatCsv, "'DE'\t'a;b'\tc\td\te\t12345678\t1234567890"),
+  EXPECT_EQ(Convert(LineFormat::kCsv, "'DE'\t'a;b'\tc\td\te\t12345678\t1234567890"),
             "'DE'\t'a;b'\t'c'\t'd'\t'e'\t12345678\t1234567890\t\t'TESTDEFFXXX'\t'DE02123456781234567890'\t\t00\r\n");
 }
 
@@ -110,28 +110,40 @@ TEST_F(DkRecordTest, FixedLengthRequestLinesGiveTheirResultLines) {
   const std::string blank20(20, ' ');
 
   // fields 1 to 7 carried, 8 blank, results in 9 to 13, code in 14: 145 characters
-  const std::string good = Convert(kFormatSdf, request);
+  const std::string good = Convert(LineFormat::kFixedLength, request);
   EXPECT_EQ(good, request + blank20 + "TESTDEFFXXX" + "DE02" + "12345678" + "1234567890" + blank20 + "00\r\n");
   EXPECT_EQ(good.size(), 145u + 2);
 
   // unknown bank: fields 8 to 13 stay blank
   const std::string unknown = Fixed({"DE", "00001", "Mustermann", "REF", "0001", "99999999", "1234567890"});
-  EXPECT_EQ(Convert(kFormatSdf, unknown), unknown + std::string(73, ' ') + "10\r\n");
+  EXPECT_EQ(Convert(LineFormat::kFixedLength, unknown), unknown + std::string(73, ' ') + "10\r\n");
 
   // a line that already carries results keeps them after a stop; the code is replaced
   const std::string old = Fixed({"DE", "1", "N", "R", "1", "87654321", "1", "CARRIED", "OLDBICXXXXX", "DE00", "87654321",
                                  "0000000001", "", "99"});
-  EXPECT_EQ(Convert(kFormatSdf, old), old.substr(0, 143) + "11\r\n");
+  EXPECT_EQ(Convert(LineFormat::kFixedLength, old), old.substr(0, 143) + "11\r\n");
 
   // a short line yields blank fields; a long one is cut at 145
-  EXPECT_EQ(Convert(kFormatSdf, "DE"), "DE" + std::string(141, ' ') + "10\r\n");
+  EXPECT_EQ(Convert(LineFormat::kFixedLength, "DE"), "DE" + std::string(141, ' ') + "10\r\n");
   const std::string tooLong = good.substr(0, 145) + "TAIL";
-  EXPECT_EQ(Convert(kFormatSdf, tooLong), good);
+  EXPECT_EQ(Convert(LineFormat::kFixedLength, tooLong), good);
+}
+
+TEST_F(DkRecordTest, InvalidCharactersBecomeBlanksInFixedLengthLinesAndGoInCsvLines) {
+  // "Café François" in code page 1252: é and ç lie outside the valid characters.
+  const std::string name = "Caf\xE9 Fran\xE7ois";
+  const std::string request = Fixed({"DE", "00001", name, "REF", "0001", "12345678", "1234567890"});
+  const std::string kept = Fixed({"DE", "00001", "Caf  Fran ois", "REF", "0001", "12345678", "1234567890"});
+  EXPECT_EQ(Convert(LineFormat::kFixedLength, request),
+            kept + std::string(20, ' ') + "TESTDEFFXXX" + "DE02" + "12345678" + "1234567890" + std::string(20, ' ') +
+                "00\r\n");
+  EXPECT_EQ(Convert(LineFormat::kCsv, "DE;1;" + name + ";R;1;12345678;1234567890"),
+            "\"DE\";\"1\";\"Caf Franois\";\"R\";\"1\";12345678;1234567890;;\"TESTDEFFXXX\";\"DE02123456781234567890\";;00\r\n");
 }
 
 TEST_F(DkRecordTest, FixedBicOfEightCharactersIsPaddedToItsWidth) {
   const std::string request = Fixed({"DE", "1", "N", "R", "1", "22222222", "3"});
-  EXPECT_EQ(Convert(kFormatSdf, request),
+  EXPECT_EQ(Convert(LineFormat::kFixedLength, request),
             request + std::string(20, ' ') + "SUCCDEFF   " + "DE12" + "33333333" + "0000000003" + std::string(20, ' ') +
                 "13\r\n");
 }

@@ -36,11 +36,11 @@ TEST_F(DkRunTest, EveryNonEmptyLineOfABadFileYieldsOneResultLine) {
                               "DE;a;b;c;d;12345678;99";                                         // no line end
   const std::string in = dir.Write("hin.txt", request);
   const std::string out = dir.File("rueck.txt");
-  ctx.schnitt.separator = ',';  // batch mode replaces whatever the context held
 
-  EXPECT_TRUE(ConvertDkFile(ctx, nullptr, kFormatCsv, in, out));
-  EXPECT_EQ(ctx.recordCount, 6u);
-  EXPECT_EQ(ctx.lastError, RunError::kNone);
+  const RunOutcome o = ConvertDkFile(ctx, nullptr, LineFormat::kCsv, in, out);
+  EXPECT_TRUE(o.result());
+  EXPECT_EQ(o.records, 6u);
+  EXPECT_EQ(o.error, RunError::kNone);
   const std::vector<std::string> expected = {
       "\"DE\";\"a\";\"b\";\"c\";\"d\";12345678;1234567890" + kGood,
       "\"DE\";\"ab\";\"c\";\"d\";\"e\";12345678;1" + kGood,
@@ -52,10 +52,22 @@ TEST_F(DkRunTest, EveryNonEmptyLineOfABadFileYieldsOneResultLine) {
   EXPECT_EQ(CrLfLines(ReadFile(out)), expected);
 }
 
+TEST_F(DkRunTest, ALoneCrEndsALineAsCrLfAndLfDo) {
+  const std::string line = "DE;a;b;c;d;12345678;1234567890";
+  std::string request;
+  for (int i = 0; i < 1000; ++i) request += line + (i % 3 == 0 ? "\r" : i % 3 == 1 ? "\r\n" : "\n");
+  const std::string out = dir.File("rueck.txt");
+  const RunOutcome o = ConvertDkFile(ctx, nullptr, LineFormat::kCsv, dir.Write("hin.txt", request), out);
+  EXPECT_TRUE(o.result());
+  EXPECT_EQ(o.records, 1000u);
+  const std::vector<std::string> expected(1000, "\"DE\";\"a\";\"b\";\"c\";\"d\";12345678;1234567890" + kGood);
+  EXPECT_EQ(CrLfLines(ReadFile(out)), expected);
+}
+
 TEST_F(DkRunTest, FixedLengthLinesOfAnyLengthGive145Characters) {
   const std::string in = dir.Write("hin.txt", std::string("DE\0\0", 4) + "\n" + std::string(400, 'x') + "\r\nDE");
   const std::string out = dir.File("rueck.txt");
-  EXPECT_TRUE(ConvertDkFile(ctx, nullptr, kFormatSdf, in, out));
+  EXPECT_TRUE(ConvertDkFile(ctx, nullptr, LineFormat::kFixedLength, in, out).result());
   const auto lines = CrLfLines(ReadFile(out));
   ASSERT_EQ(lines.size(), 3u);
   for (const std::string& l : lines) {
@@ -78,9 +90,10 @@ TEST_F(DkRunTest, CancelStopsBeforeTheNextLineAndKeepsWhatWasWritten) {
   };
   hooks.cancelled = [&] { return done.size() == 3; };
 
-  EXPECT_FALSE(ConvertDkFile(ctx, &hooks, kFormatCsv, in, out));
-  EXPECT_EQ(ctx.lastError, RunError::kCancelled);
-  EXPECT_EQ(ctx.recordCount, 2u);
+  const RunOutcome o = ConvertDkFile(ctx, &hooks, LineFormat::kCsv, in, out);
+  EXPECT_FALSE(o.result());
+  EXPECT_EQ(o.error, RunError::kCancelled);
+  EXPECT_EQ(o.records, 2u);
   EXPECT_EQ(CrLfLines(ReadFile(out)).size(), 2u);
   // bytes consumed up to each non-empty line, against the file's size
   EXPECT_EQ(done, (std::vector<std::uint64_t>{23, 46, 71}));
@@ -92,21 +105,22 @@ TEST_F(DkRunTest, FilesThatCannotBeUsedConvertNothing) {
   const std::string in = dir.Write("hin.txt", request);
 
   // the output naming the input (also spelled differently) would empty the request file
-  EXPECT_FALSE(ConvertDkFile(ctx, nullptr, kFormatCsv, in, dir.path() + "/./hin.txt"));
-  EXPECT_EQ(ctx.lastError, RunError::kSameFile);
+  EXPECT_EQ(ConvertDkFile(ctx, nullptr, LineFormat::kCsv, in, dir.path() + "/./hin.txt").error, RunError::kSameFile);
   EXPECT_EQ(ReadFile(in), request);
 
-  EXPECT_FALSE(ConvertDkFile(ctx, nullptr, kFormatCsv, dir.path(), dir.File("out1.txt")));
-  EXPECT_EQ(ctx.lastError, RunError::kInputOpen);
+  EXPECT_EQ(ConvertDkFile(ctx, nullptr, LineFormat::kCsv, dir.path(), dir.File("out1.txt")).error,
+            RunError::kInputOpen);
   EXPECT_FALSE(Exists(dir.File("out1.txt")));
 
-  EXPECT_FALSE(ConvertDkFile(ctx, nullptr, kFormatCsv, in, dir.File("missing/out.txt")));
-  EXPECT_EQ(ctx.lastError, RunError::kOutputCreate);
+  EXPECT_EQ(ConvertDkFile(ctx, nullptr, LineFormat::kCsv, in, dir.File("missing/out.txt")).error,
+            RunError::kOutputCreate);
 
   // only blank lines: an empty result and no success
   const std::string blank = dir.Write("blank.txt", "\r\n  \r\n\t\n");
-  EXPECT_FALSE(ConvertDkFile(ctx, nullptr, kFormatCsv, blank, dir.File("out2.txt")));
-  EXPECT_EQ(ctx.recordCount, 0u);
+  const RunOutcome none = ConvertDkFile(ctx, nullptr, LineFormat::kCsv, blank, dir.File("out2.txt"));
+  EXPECT_FALSE(none.result());
+  EXPECT_EQ(none.error, RunError::kNone);
+  EXPECT_EQ(none.records, 0u);
   EXPECT_EQ(ReadFile(dir.File("out2.txt")), "");
 }
 

@@ -121,13 +121,13 @@ TEST_F(EnteredCodesConversion, DkRecordsRefuseWhatCannotBeMeant) {
   for (const Entry& e : Entries()) {
     SCOPED_TRACE(e.bank + " " + e.account);
     std::string out;
-    ConvertDkLine(ctx, kFormatCsv, "\"DE\";\"1\";\"Name\";;;" + e.bank + ";" + e.account, out);
+    ConvertDkLine(ctx, LineFormat::kCsv, "\"DE\";\"1\";\"Name\";;;" + e.bank + ";" + e.account, out);
     EXPECT_EQ(Code(out), e.ergCode) << out;
     EXPECT_EQ(Field(out, 10), e.iban.empty() ? "" : Quoted(e.iban)) << out;
     if (!FitsFixedFields(e)) continue;
     out.clear();
     const std::string fixed = "DE" + std::string(50, ' ') + Padded(e.bank, 8) + Padded(e.account, 10);
-    ConvertDkLine(ctx, kFormatSdf, fixed, out);
+    ConvertDkLine(ctx, LineFormat::kFixedLength, fixed, out);
     EXPECT_EQ(Code(out), e.ergCode) << out;
     EXPECT_EQ(out.substr(101, 22), e.iban.empty() ? std::string(22, ' ') : e.iban) << out;
   }

@@ -55,8 +55,9 @@ TEST_F(FreeFormatTest, CsvDefaultsWriteBicIbanAndCodeBehindTheFirstLinesFields) 
                                    "\"12345678\";\"12 34\";old;dropped?;x;cut off\n"  // more fields: the rest is lost
                                    "87654321\r\n"                                     // fewer: empty fields appended
                                    "12000;1234567\r\n");                              // Austrian bank code
-  EXPECT_TRUE(DoConvert(ctx, kFormatCsv, in, dir.File("out.csv"), nullptr));
-  EXPECT_EQ(ctx.recordCount, 4u);
+  const RunOutcome o = DoConvert(ctx, LineFormat::kCsv, in, dir.File("out.csv"), nullptr);
+  EXPECT_TRUE(o.result());
+  EXPECT_EQ(o.records, 4u);
   EXPECT_EQ(CrLfLines(ReadFile(dir.File("out.csv"))),
             (std::vector<std::string>{
                 R"("12345678";"1234567890";"TESTDEFFXXX";"DE02123456781234567890";"00")",
@@ -139,6 +140,18 @@ TEST_F(FreeFormatTest, SdfDefaultsWriteAtTheirPositionsAndKeepTheRest) {
   EXPECT_EQ(deriver.calls[1].homeCountry, kHomeGermany);
 }
 
+TEST_F(FreeFormatTest, SdfInvalidCharactersBecomeBlanksSoTheColumnsStay) {
+  Schnitt s;
+  s.bankPlace = 15, s.bankLength = 8;
+  s.accountPlace = 23, s.accountLength = 10;
+  s.codePlace = 33, s.codeLength = 2;
+  ctx.schnitt = s;
+  // "Café François" (code page 1252) before the bank code
+  const std::string in = dir.Write("in.txt", "Caf\xE9 Fran\xE7ois 123456781234567890\r\n");
+  EXPECT_TRUE(DoConvert(ctx, LineFormat::kFixedLength, in, dir.File("out.txt"), nullptr).result());
+  EXPECT_EQ(ReadFile(dir.File("out.txt")), "Caf  Fran ois 12345678123456789000\r\n");
+}
+
 TEST_F(FreeFormatTest, SdfSavedLengthsApplyButSavedPositionsDoNot) {
   PosLenRecord saved{};
   saved.posBic.set(1);     // ignored in the fixed-length variant
@@ -163,8 +176,9 @@ TEST_F(FreeFormatTest, SdfSavedLengthsApplyButSavedPositionsDoNot) {
 TEST_F(FreeFormatTest, OutputNamingTheInputIsRefusedAndWritesNothing) {
   ctx.schnitt = Csv(3);
   const std::string in = dir.Write("in.csv", "12345678;1234567890;\r\n");
-  EXPECT_FALSE(DoConvert(ctx, kFormatCsv, in, dir.path() + "//in.csv", nullptr));
-  EXPECT_EQ(ctx.lastError, RunError::kSameFile);
+  const RunOutcome o = DoConvert(ctx, LineFormat::kCsv, in, dir.path() + "//in.csv", nullptr);
+  EXPECT_FALSE(o.result());
+  EXPECT_EQ(o.error, RunError::kSameFile);
   EXPECT_EQ(ReadFile(in), "12345678;1234567890;\r\n");
   EXPECT_TRUE(deriver.calls.empty());
 }

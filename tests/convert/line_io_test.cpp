@@ -46,8 +46,10 @@ TEST(LineReader, LineEndsAndOddBytes) {
       {"a\r\nb\nc", V{"a", "b", "c"}},
       {"a\r\n\r\n", V{"a", ""}},
       {"\n", V{""}},
-      {"a\rb\r\n", V{"a\rb"}},           // a CR inside a line is content
-      {"last\r", V{"last"}},             // a CR at the very end is the line end
+      {"a\rb\rc", V{"a", "b", "c"}},      // a lone CR ends a line
+      {"a\r\rb\r\n\nc", V{"a", "", "b", "", "c"}},
+      {"a\rb\r\nc\n\rd", V{"a", "b", "c", "", "d"}},
+      {"last\r", V{"last"}},
       {std::string("x\0y\n\xFF\x80", 6), V{std::string("x\0y", 3), "\xFF\x80"}},
   };
   for (const Case& c : cases) {
@@ -72,14 +74,25 @@ TEST(LineReader, LongLinesAreCutAndTheirRestDropped) {
 }
 
 TEST(LineReader, CountsConsumedBytesAndReportsReadErrors) {
-  PieceSource src("ab\r\ncd\n", 2, /*failAtEnd=*/true);
+  PieceSource src("ab\r\ncd\ne\rf\n", 2, /*failAtEnd=*/true);
   LineReader r(src);
   std::string line;
-  ASSERT_EQ(r.Next(line), LineStatus::kLine);
-  EXPECT_EQ(r.consumed(), 4u);
-  ASSERT_EQ(r.Next(line), LineStatus::kLine);
-  EXPECT_EQ(r.consumed(), 7u);
+  for (const std::uint64_t consumed : {4u, 7u, 9u, 11u}) {
+    ASSERT_EQ(r.Next(line), LineStatus::kLine);
+    EXPECT_EQ(r.consumed(), consumed);
+  }
   EXPECT_EQ(r.Next(line), LineStatus::kError);
+}
+
+TEST(LineReader, ManyLinesEndedByCrAlone) {
+  // More lines than one read brings in, each ended by a CR only.
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i) + "\r";
+  StringSource src(text);
+  const std::vector<std::string> lines = AllLines(src);
+  ASSERT_EQ(lines.size(), 20000u);
+  EXPECT_EQ(lines[12345], "line 12345");
+  EXPECT_EQ(lines.back(), "line 19999");
 }
 
 TEST(ReplaySource, ReplaysWhatWasReadThenContinues) {

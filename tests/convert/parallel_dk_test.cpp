@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "convert/dk_record.hpp"
 #include "convert/dk_run.hpp"
 #include "derive/derivation_result.hpp"
@@ -48,10 +50,11 @@ std::string GenerateRequest(std::size_t lines) {
 
 struct ParallelRun {
   std::string out;
-  ParallelOutcome outcome;
+  RunOutcome outcome;
 };
 
-ParallelRun Parallel(const std::string& in, int format, int threads, const RunHooks* hooks = nullptr) {
+ParallelRun Parallel(const std::string& in, LineFormat format, int threads, const RunHooks* hooks = nullptr,
+                     const DeriverFactory& makeDeriver = [] { return std::make_unique<DigitDeriver>(); }) {
   StringSource src(in);
   StringSink sink;
   ParallelOptions opt;
@@ -59,25 +62,25 @@ ParallelRun Parallel(const std::string& in, int format, int threads, const RunHo
   opt.chunkLines = 97;
   opt.chunkBytes = 4096;
   opt.chunksInFlight = 3;
-  const ParallelOutcome o = ConvertDkParallel(src, sink, format, BatchSchnitt(),
-                                              [] { return std::make_unique<DigitDeriver>(); }, opt, in.size(), hooks);
+  const RunOutcome o = ConvertDkParallel(src, sink, format, BatchSchnitt(), makeDeriver, opt, in.size(), hooks);
   return {sink.text, o};
 }
 
 TEST(ConvertDkParallel, SameBytesAsTheSingleThreadedRun) {
   const std::string request = GenerateRequest(20000);
-  for (int format : {kFormatCsv, kFormatSdf}) {
+  for (LineFormat format : {LineFormat::kCsv, LineFormat::kFixedLength}) {
     DigitDeriver d;
     ConversionContext ctx(d);
     StringSource src(request);
     StringSink single;
-    ASSERT_TRUE(ConvertDkStream(ctx, format, src, single, 0, nullptr));
-    ASSERT_GT(ctx.recordCount, 17000u);
+    const RunOutcome one = ConvertDkStream(ctx, format, src, single, 0, nullptr);
+    ASSERT_TRUE(one.result());
+    ASSERT_GT(one.records, 17000u);
     for (int threads : {2, 3, 4}) {
       const ParallelRun r = Parallel(request, format, threads);
-      EXPECT_TRUE(r.out == single.text) << "format " << format << ", " << threads << " threads";
-      EXPECT_EQ(r.outcome.records, ctx.recordCount);
-      EXPECT_TRUE(r.outcome.result);
+      EXPECT_TRUE(r.out == single.text) << "format " << static_cast<int>(format) << ", " << threads << " threads";
+      EXPECT_EQ(r.outcome.records, one.records);
+      EXPECT_TRUE(r.outcome.result());
       EXPECT_EQ(r.outcome.error, RunError::kNone);
     }
   }
@@ -85,13 +88,13 @@ TEST(ConvertDkParallel, SameBytesAsTheSingleThreadedRun) {
 
 TEST(ConvertDkParallel, CancelKeepsTheChunksWrittenAndProgressRises) {
   const std::string request = GenerateRequest(5000);
-  const ParallelRun full = Parallel(request, kFormatCsv, 2);
+  const ParallelRun full = Parallel(request, LineFormat::kCsv, 2);
   std::vector<std::uint64_t> progress;
   RunHooks hooks;
   hooks.progress = [&](std::uint64_t done, std::uint64_t) { progress.push_back(done); };
   hooks.cancelled = [&] { return progress.size() == 3; };
-  const ParallelRun cut = Parallel(request, kFormatCsv, 2, &hooks);
-  EXPECT_FALSE(cut.outcome.result);
+  const ParallelRun cut = Parallel(request, LineFormat::kCsv, 2, &hooks);
+  EXPECT_FALSE(cut.outcome.result());
   EXPECT_EQ(cut.outcome.error, RunError::kCancelled);
   ASSERT_FALSE(cut.out.empty());
   EXPECT_EQ(full.out.compare(0, cut.out.size(), cut.out), 0);  // a prefix of the full result
@@ -117,10 +120,31 @@ TEST(ConvertDkParallel, WriteErrorEndsTheRun) {
   ParallelOptions opt;
   opt.threads = 2;
   opt.chunkLines = 50;
-  const ParallelOutcome o = ConvertDkParallel(src, sink, kFormatCsv, BatchSchnitt(),
-                                              [] { return std::make_unique<DigitDeriver>(); }, opt, 0, nullptr);
-  EXPECT_FALSE(o.result);
+  const RunOutcome o = ConvertDkParallel(src, sink, LineFormat::kCsv, BatchSchnitt(),
+                                         [] { return std::make_unique<DigitDeriver>(); }, opt, 0, nullptr);
+  EXPECT_FALSE(o.result());
   EXPECT_EQ(o.error, RunError::kWrite);
+}
+
+// Throws for one bank code, as a derivation that runs into an unexpected failure would.
+class ThrowingDeriver : public DigitDeriver {
+ public:
+  void Derive(const CountryContext& c, std::string_view bank, std::string_view account, DerivationResult& out) override {
+    if (bank == "66666666") throw std::runtime_error("derivation failed");
+    DigitDeriver::Derive(c, bank, account, out);
+  }
+};
+
+TEST(ConvertDkParallel, AnExceptionInAWorkerEndsTheRunWithAnError) {
+  const std::string request = GenerateRequest(3000) + "\nDE;a;b;c;d;66666666;1\n" + GenerateRequest(3000);
+  for (int threads : {2, 4, 1}) {
+    const RunOutcome o = Parallel(request, LineFormat::kCsv, threads, nullptr, [] {
+                           return std::make_unique<ThrowingDeriver>();
+                         }).outcome;
+    EXPECT_EQ(o.error, RunError::kConversionFailed) << threads << " threads";
+    EXPECT_FALSE(o.result());
+    EXPECT_LT(o.records, 3000u);
+  }
 }
 
 }  // namespace

@@ -72,4 +72,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   return r;
 }
 
+ProcessResult RunProcessAfter(const std::string& setup, const std::string& program,
+                              const std::vector<std::string>& args, const std::string& input,
+                              const std::vector<std::string>& env, const std::string& cwd) {
+  std::vector<std::string> shellArgs = {"-c", setup + "; exec \"$0\" \"$@\"", program};
+  shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+  return RunProcess("/bin/sh", shellArgs, input, env, cwd);
+}
+
 }  // namespace tessaro::testing

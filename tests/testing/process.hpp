@@ -20,6 +20,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                          const std::string& input = "", const std::vector<std::string>& env = {},
                          const std::string& cwd = "");
 
+// As RunProcess, with the shell command `setup` run first in the process that then becomes
+// the program: a redirection ("exec >/dev/full") or a limit ("ulimit -f 8") for it alone.
+ProcessResult RunProcessAfter(const std::string& setup, const std::string& program,
+                              const std::vector<std::string>& args, const std::string& input = "",
+                              const std::vector<std::string>& env = {}, const std::string& cwd = "");
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 

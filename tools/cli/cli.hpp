@@ -26,20 +26,27 @@ struct UsageError {
   std::string message;
 };
 
-// Buffered standard output: one line per answer.
+// Buffered standard output: one line per answer. A failed write is remembered; after it
+// nothing more is written.
 class Output {
  public:
   Output();
   ~Output();
   void Line(const std::string& text);
-  void Flush();
+  // Writes what is buffered; false once any write to standard output has failed.
+  bool Flush();
+  // The errno of the failed write.
+  int error() const { return error_; }
 
  private:
   std::string buffer_;
+  bool failed_ = false;
+  int error_ = 0;
 };
 
 // Calls `handle` for every input: the positional arguments, or, when the only positional
-// argument is "-", every line of standard input (CR LF or LF; the last line may lack its end).
+// argument is "-", every line of standard input (ended by CR LF, LF or CR; the last line may
+// lack its end).
 void ForEachInput(const Args& positional, const std::function<void(const std::string&)>& handle);
 
 // Splits options of the form --name VALUE and --flag from positional arguments. Options not

@@ -4,11 +4,13 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 
 #include "bankdir/bank_data.hpp"
 #include "cli.hpp"
 #include "convert/check_hin.hpp"
 #include "app/data_deriver.hpp"
+#include "convert/file_run.hpp"
 #include "convert/free_format.hpp"
 #include "convert/line_io.hpp"
 #include "convert/parallel_dk.hpp"
@@ -20,6 +22,10 @@
 namespace tessaro::cli {
 
 namespace {
+
+// The detection reads the first lines of the input; they are kept so that the conversion can
+// read them again (only the first 20 non-empty lines are looked at, so this is ample).
+constexpr std::size_t kDetectionLimit = std::size_t{16} << 20;
 
 int Number(const std::string& text, int low, int high, const std::string& what) {
   int v = 0;
@@ -52,6 +58,8 @@ const char* ErrorText(RunError e) {
     case RunError::kWrite: return "a write error: the output is incomplete";
     case RunError::kCancelled: return "the run was cancelled";
     case RunError::kNoThreads: return "the worker threads could not be started";
+    case RunError::kConversionFailed: return "the conversion failed unexpectedly: the output is incomplete";
+    case RunError::kNotRequestFile: return "the input is neither a CSV nor a fixed-length request file";
   }
   return "failed";
 }
@@ -113,11 +121,14 @@ int CmdConvertFree(const Args& args, Output& out) {
   DataDeriver deriver(data);
   ConversionContext ctx(deriver);
   ctx.schnitt = s;
-  const bool result = DoConvert(ctx, csv ? 1 : 2, in, outPath, nullptr);
-  out.Line(JsonObject().Bool("result", result).Int("record_count", static_cast<std::int64_t>(ctx.recordCount)).str());
-  if (ctx.lastError != RunError::kNone && ctx.lastError != RunError::kRead) {
+  const RunOutcome outcome = DoConvert(ctx, csv ? LineFormat::kCsv : LineFormat::kFixedLength, in, outPath, nullptr);
+  out.Line(JsonObject()
+               .Bool("result", outcome.result())
+               .Int("record_count", static_cast<std::int64_t>(outcome.records))
+               .str());
+  if (outcome.error != RunError::kNone) {
     out.Flush();
-    PrintError("convert-free", ctx.lastError);
+    PrintError("convert-free", outcome.error);
     return kExitFailure;
   }
   return kExitOk;
@@ -128,10 +139,10 @@ int CmdConvertDk(const Args& args, Output& out) {
   if (p.positional.size() != 2) throw UsageError{"convert-dk needs IN OUT (- for standard input or output)"};
   const std::string& inPath = p.positional[0];
   const std::string& outPath = p.positional[1];
-  int format = 0;  // 1 CSV, 2 fixed length, 0 detect
+  std::optional<LineFormat> format;  // none: detected from the first lines
   if (const auto f = p.Get("--format")) {
-    if (*f == "csv") format = 1;
-    else if (*f == "sdf") format = 2;
+    if (*f == "csv") format = LineFormat::kCsv;
+    else if (*f == "sdf") format = LineFormat::kFixedLength;
     else throw UsageError{"--format takes csv or sdf"};
   }
   const int threads = p.Get("--threads") ? Number(*p.Get("--threads"), 1, kMaxParallelWorkers, "--threads") : 1;
@@ -150,16 +161,18 @@ int CmdConvertDk(const Args& args, Output& out) {
   BankData data(DataDirectory(p));
   if (!OpenDataSet(data, "convert-dk")) return kExitFailure;
 
-  // The variant, as batch mode finds it, from the first lines; then the stream from its start.
-  ReplaySource replay(fileIn, std::size_t{16} << 20);
-  if (format == 0) {
-    const int variant = CheckHinLines(replay).variant();
-    if (variant < 0) {
-      std::fprintf(stderr, "tessaro-cli convert-dk: the input is neither a CSV nor a fixed-length request file\n");
+  // Without --format the variant is found as batch mode finds it, from the first lines, and the
+  // stream is then read again from its start; with --format the input is read as it is.
+  ReplaySource replay(fileIn, kDetectionLimit);
+  ByteSource* source = &fileIn;
+  if (!format) {
+    format = CheckHinLines(replay).format();
+    if (!format) {
+      PrintError("convert-dk", RunError::kNotRequestFile);
       return kExitFailure;
     }
-    format = variant + 1;
     replay.Rewind();
+    source = &replay;
   }
   FdSink fileOut = toStdout ? FdSink(1) : FdSink::CreateFile(outPath);
   if (!fileOut.ok()) {
@@ -178,20 +191,21 @@ int CmdConvertDk(const Args& args, Output& out) {
   ParallelOptions options;
   options.threads = threads;
   const std::uint64_t total = fromStdin ? 0 : FileSizeOf(inPath);
-  const ParallelOutcome outcome =
-      ConvertDkParallel(replay, fileOut, format, BatchSchnitt(), DataDeriverFactory(data), options, total,
-                        progress ? &hooks : nullptr);
+  const RunOutcome outcome = ConvertDkParallel(*source, fileOut, *format, BatchSchnitt(), DataDeriverFactory(data),
+                                               options, total, progress ? &hooks : nullptr);
   if (progress) std::fprintf(stderr, "\n");
   const bool closed = toStdout || fileOut.Close();
+  const RunError error = outcome.error == RunError::kNone && !closed ? RunError::kWrite : outcome.error;
+  if (!toStdout && LeavesIncompleteOutput(error)) RemoveIncompleteOutput(outPath);
   if (!toStdout)
     out.Line(JsonObject()
-                 .Bool("result", outcome.result && closed)
+                 .Bool("result", outcome.result() && error == RunError::kNone)
                  .Int("record_count", static_cast<std::int64_t>(outcome.records))
-                 .Utf8("format", format == 1 ? "csv" : "sdf")
+                 .Utf8("format", *format == LineFormat::kCsv ? "csv" : "sdf")
                  .str());
-  if (outcome.error != RunError::kNone || !closed) {
+  if (error != RunError::kNone) {
     out.Flush();
-    PrintError("convert-dk", closed ? outcome.error : RunError::kWrite);
+    PrintError("convert-dk", error);
     return kExitFailure;
   }
   return kExitOk;

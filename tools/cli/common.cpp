@@ -1,9 +1,10 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <iostream>
 
 #include "bankdir/bank_data.hpp"
 #include "cli.hpp"
+#include "convert/line_io.hpp"
 #include "support/cp1252.hpp"
 
 namespace tessaro::cli {
@@ -18,20 +19,22 @@ void Output::Line(const std::string& text) {
   if (buffer_.size() >= (1 << 16)) Flush();
 }
 
-void Output::Flush() {
-  if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
-  std::fflush(stdout);
+bool Output::Flush() {
+  if (!failed_) {
+    failed_ = (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) ||
+              std::fflush(stdout) != 0;
+    if (failed_) error_ = errno;
+  }
   buffer_.clear();
+  return !failed_;
 }
 
 void ForEachInput(const Args& positional, const std::function<void(const std::string&)>& handle) {
   if (positional.size() == 1 && positional[0] == "-") {
-    std::ios::sync_with_stdio(false);
+    FdSource in(0);
+    LineReader reader(in);
     std::string line;
-    while (std::getline(std::cin, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      handle(line);
-    }
+    while (reader.Next(line) == LineStatus::kLine) handle(line);
     return;
   }
   for (const auto& a : positional) handle(a);

@@ -2,6 +2,7 @@
 // output; exit 0 on success, 1 on a failed operation, 2 on a usage error.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 #include "cli.hpp"
@@ -51,13 +52,24 @@ int main(int argc, char** argv) {
     if (name != c.name) continue;
     tessaro::cli::Args args(argv + 2, argv + argc);
     tessaro::cli::Output out;
+    int code = tessaro::cli::kExitOk;
     try {
-      return c.run(args, out);
+      code = c.run(args, out);
     } catch (const tessaro::cli::UsageError& e) {
       out.Flush();
       std::fprintf(stderr, "tessaro-cli %s: %s\n", c.name, e.message.c_str());
       return tessaro::cli::kExitUsage;
+    } catch (const std::exception& e) {
+      out.Flush();
+      std::fprintf(stderr, "tessaro-cli %s: failed: %s\n", c.name, e.what());
+      return tessaro::cli::kExitFailure;
     }
+    // Answers that never reached their reader are a failure, whatever the command found.
+    if (!out.Flush()) {
+      std::fprintf(stderr, "tessaro-cli %s: standard output cannot be written: %s\n", c.name, std::strerror(out.error()));
+      return tessaro::cli::kExitFailure;
+    }
+    return code;
   }
   std::fprintf(stderr, "tessaro-cli: unknown command '%s' (try --help)\n", argv[1]);
   return tessaro::cli::kExitUsage;

@@ -256,7 +256,8 @@ bool ExamplesHtml(BankData& data, const std::string& examplePath, QString& html,
   QTemporaryDir tmp;
   const std::string resultPath = (tmp.path() + "/IBAN-rueck.csv").toStdString();
   ConversionContext fileCtx(deriver);
-  if (!tmp.isValid() || !ConvertDkFile(fileCtx, nullptr, kFormatCsv, examplePath, resultPath)) {
+  fileCtx.schnitt = BatchSchnitt();
+  if (!tmp.isValid() || !ConvertDkFile(fileCtx, nullptr, LineFormat::kCsv, examplePath, resultPath).result()) {
     error = "the conversion of the example file failed";
     return false;
   }
@@ -293,7 +294,7 @@ bool ExamplesHtml(BankData& data, const std::string& examplePath, QString& html,
   std::vector<std::string> fixedRequest, fixedResult;
   for (const std::string& line : request) {
     std::string out;
-    ConvertDkLine(lineCtx, kFormatCsv, line, out);
+    ConvertDkLine(lineCtx, LineFormat::kCsv, line, out);
     const DerivationResult& d = lineCtx.derivation;
     const bool withheld = ErgCodeFromStatus(d.status()).stop;
     h += QString("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td><b>%6</b></td><td>%7</td></tr>")
@@ -307,7 +308,7 @@ bool ExamplesHtml(BankData& data, const std::string& examplePath, QString& html,
   ConversionContext fixedCtx(deriver);
   for (const std::string& line : fixedRequest) {
     std::string out;
-    ConvertDkLine(fixedCtx, kFormatSdf, line, out);
+    ConvertDkLine(fixedCtx, LineFormat::kFixedLength, line, out);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     fixedResult.push_back(out);
   }
