@@ -2,6 +2,7 @@
 
 #include "convert/file_run.hpp"
 
+#include "convert/dk_record.hpp"
 #include "convert/erg_code.hpp"
 #include "platform/paths.hpp"
 #include "support/digits.hpp"
