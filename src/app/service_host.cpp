@@ -1,0 +1,47 @@
+#include "app/service_host.hpp"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "support/numbers.hpp"
+
+namespace tessaro {
+
+std::string ServiceMarkerPath(const std::string& runtimeDir, WindowHandle clientWindow) {
+  return runtimeDir + "/service-for-" + std::to_string(clientWindow);
+}
+
+WindowHandle FindServiceFor(const std::string& runtimeDir, WindowHandle clientWindow) {
+  std::ifstream in(ServiceMarkerPath(runtimeDir, clientWindow));
+  std::string text;
+  if (!std::getline(in, text)) return 0;
+  const std::int64_t value = StrToNum(text);
+  if (value <= 0 || value > 0xFFFFFFFFLL) return 0;
+  const auto handle = static_cast<WindowHandle>(value);
+  return EndpointExists(runtimeDir, handle) ? handle : 0;
+}
+
+int RunHeadlessService(DeriveContext& ctx, const ServiceHostOptions& options) {
+  ServiceSession session;
+  session.derive = &ctx;
+  session.clientWindow = options.clientWindow;
+  auto endpoint = BusEndpoint::Create(options.runtimeDir,
+                                      [&session](const BusMessage& m) { return HandleServiceMessage(session, m); });
+  if (!endpoint) return 1;
+  session.endpoint = endpoint.get();
+
+  const std::string marker = ServiceMarkerPath(options.runtimeDir, options.clientWindow);
+  if (options.clientWindow != 0) {
+    std::ofstream(marker, std::ios::trunc) << endpoint->handle() << "\n";
+  }
+  AnnounceToClient(session);
+  if (options.started) options.started(endpoint->handle());
+  while (!session.closeRequested && !(options.stopRequested && options.stopRequested())) {
+    endpoint->Pump(options.pollMs);
+  }
+  if (options.clientWindow != 0) ::unlink(marker.c_str());
+  return 0;
+}
+
+}  // namespace tessaro
