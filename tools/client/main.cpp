@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -122,7 +123,13 @@ int ParseArgs(int argc, char** argv, Options& o) {
 
 // The service program: the option, else tessaro beside this executable, else from PATH.
 std::string ServiceProgram(const Options& o) {
-  if (!o.program.empty()) return o.program;
+  // The service starts in the data directory: a relative path must not change its meaning.
+  if (!o.program.empty()) {
+    if (o.program.find('/') == std::string::npos) return o.program;
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(o.program, ec);
+    return ec ? o.program : absolute.string();
+  }
   char self[4096];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (n > 0) {
