@@ -408,7 +408,7 @@ bool BusEndpoint::ServeIncoming(Incoming& in, int& handled) {
       epoll_event ev{};
       ev.events = EPOLLIN;
       ev.data.fd = in.fd;
-      ::epoll_ctl(pollFd_, EPOLL_CTL_MOD, in.fd, &ev);
+      ::epoll_ctl(pollFd_, EPOLL_CTL_ADD, in.fd, &ev);
     }
     ++handled;
     BusMessage answer;
@@ -442,11 +442,10 @@ int BusEndpoint::PumpEvents(int timeoutMs, int waitFd, bool& waitFdReady) {
     if (it == incoming_.end()) continue;
     Incoming& in = *it->second;
     if (in.busy) {
-      // Handled further up this call stack; its next bytes wait until that is done.
+      // Handled further up this call stack; its next bytes (or its hang-up, which epoll
+      // would report even with no events asked for) wait until that is done.
       in.parked = true;
-      epoll_event ev{};
-      ev.data.fd = fd;
-      ::epoll_ctl(pollFd_, EPOLL_CTL_MOD, fd, &ev);
+      ::epoll_ctl(pollFd_, EPOLL_CTL_DEL, fd, nullptr);
       continue;
     }
     if (!ServeIncoming(in, handled)) Drop(fd);

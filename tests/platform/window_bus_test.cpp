@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <mutex>
@@ -267,6 +268,44 @@ TEST(BusEndpoint, MessagesToTheSenderAreHandledWhileItsSendWaits) {
     EXPECT_EQ(replies.back(), std::string("reply to ") + req);
   }
   EXPECT_EQ(replies.size(), 2u);
+}
+
+TEST(BusEndpoint, FramesOfACallerWaitWhileItsMessageIsStillBeingHandled) {
+  // The receiver's handler sends elsewhere (and so handles other callers meanwhile); the next
+  // frame of the same caller, already there, must wait for the answer to the first.
+  TempDir dir;
+  const std::string run = dir.path();
+  EndpointThread slow(run, [](const BusMessage&) -> std::int64_t {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return 1;
+  });
+  const WindowHandle slowHandle = slow.handle();
+  std::vector<std::int64_t> order;
+  EndpointThread receiver(run, [&order, run, slowHandle](const BusMessage& m) -> std::int64_t {
+    static thread_local std::unique_ptr<BusEndpoint> own;
+    if (!own) own = BusEndpoint::Create(run, nullptr);
+    order.push_back(m.wparam);
+    if (m.wparam == 1) own->Send(slowHandle, Message(1, 0, 0));
+    order.push_back(-m.wparam);
+    return m.wparam * 10;
+  });
+  const int fd = RawConnect(EndpointPath(run, receiver.handle()));
+  ASSERT_GE(fd, 0);
+  const std::string two = EncodeFrame(Message(5, 1, 0)) + EncodeFrame(Message(5, 2, 0));
+  ASSERT_EQ(::send(fd, two.data(), two.size(), MSG_NOSIGNAL), static_cast<ssize_t>(two.size()));
+  FrameReader reader;
+  std::vector<std::int64_t> answers;
+  char buf[256];
+  while (answers.size() < 2) {
+    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    ASSERT_GT(n, 0);
+    reader.Feed(buf, static_cast<std::size_t>(n));
+    BusMessage m;
+    while (reader.Next(m) == FrameReader::Status::kFrame) answers.push_back(m.lparam);
+  }
+  ::close(fd);
+  EXPECT_EQ(answers, (std::vector<std::int64_t>{10, 20}));
+  EXPECT_EQ(order, (std::vector<std::int64_t>{1, -1, 2, -2}));
 }
 
 TEST(BusEndpoint, MisbehavingCallersAreDroppedWithoutBlockingOthers) {
