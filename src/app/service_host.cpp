@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/instance_raise.hpp"
 #include "support/numbers.hpp"
 
 namespace tessaro {
@@ -35,12 +36,17 @@ int RunHeadlessService(DeriveContext& ctx, const ServiceHostOptions& options) {
   if (options.clientWindow != 0) {
     std::ofstream(marker, std::ios::trunc) << endpoint->handle() << "\n";
   }
+  // A second start asks this window to raise itself; in service mode it stays hidden, so the
+  // ask is only answered.
+  RegisterWindowMessage(options.runtimeDir, kRaiseMainWindowMessageName);
+  PublishMainWindow(options.runtimeDir, endpoint->handle());
   AnnounceToClient(session);
   if (options.started) options.started(endpoint->handle());
   while (!session.closeRequested && !(options.stopRequested && options.stopRequested())) {
     endpoint->Pump(options.pollMs);
   }
   if (options.clientWindow != 0) ::unlink(marker.c_str());
+  WithdrawMainWindow(options.runtimeDir, endpoint->handle());
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/copydata_service.hpp"
+#include "app/instance_raise.hpp"
 #include "app/service_host.hpp"
 #include "testing/examples.hpp"
 #include "testing/process.hpp"
@@ -114,6 +115,7 @@ TEST(ServiceProcess, AServiceOutlivesItsClientAndASecondStartDoesNothing) {
   for (int i = 0; i < 200 && got.empty(); ++i) client->Pump(50);
   ASSERT_EQ(got.size(), 1u);
   const auto service = static_cast<WindowHandle>(got[0].lparam);
+  EXPECT_EQ(PublishedMainWindow(s.runtime), service);  // where a second start sends its ask
 
   // A second start of any kind ends at once and converts nothing.
   const std::string out = s.data / "out.csv";
