@@ -2,10 +2,7 @@
 
 #include <unistd.h>
 
-#include <fstream>
-
 #include "app/instance_raise.hpp"
-#include "support/numbers.hpp"
 
 namespace tessaro {
 
@@ -14,13 +11,8 @@ std::string ServiceMarkerPath(const std::string& runtimeDir, WindowHandle client
 }
 
 WindowHandle FindServiceFor(const std::string& runtimeDir, WindowHandle clientWindow) {
-  std::ifstream in(ServiceMarkerPath(runtimeDir, clientWindow));
-  std::string text;
-  if (!std::getline(in, text)) return 0;
-  const std::int64_t value = StrToNum(text);
-  if (value <= 0 || value > 0xFFFFFFFFLL) return 0;
-  const auto handle = static_cast<WindowHandle>(value);
-  return EndpointExists(runtimeDir, handle) ? handle : 0;
+  const WindowHandle handle = ReadHandleFile(ServiceMarkerPath(runtimeDir, clientWindow));
+  return handle != 0 && EndpointExists(runtimeDir, handle) ? handle : 0;
 }
 
 int RunHeadlessService(DeriveContext& ctx, const ServiceHostOptions& options) {
@@ -34,7 +26,7 @@ int RunHeadlessService(DeriveContext& ctx, const ServiceHostOptions& options) {
 
   const std::string marker = ServiceMarkerPath(options.runtimeDir, options.clientWindow);
   if (options.clientWindow != 0) {
-    std::ofstream(marker, std::ios::trunc) << endpoint->handle() << "\n";
+    WriteHandleFile(marker, endpoint->handle());
   }
   // A second start asks this window to raise itself; in service mode it stays hidden, so the
   // ask is only answered.

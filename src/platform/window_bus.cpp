@@ -276,6 +276,34 @@ bool EndpointExists(const std::string& runtimeDir, WindowHandle handle) {
   return true;
 }
 
+bool WriteHandleFile(const std::string& path, WindowHandle handle) {
+  const std::string temp = path + ".new-" + std::to_string(::getpid());
+  const std::string text = std::to_string(handle) + "\n";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  if (written && ::rename(temp.c_str(), path.c_str()) == 0) return true;
+  ::unlink(temp.c_str());
+  return false;
+}
+
+WindowHandle ReadHandleFile(const std::string& path) {
+  char buf[16] = {};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return 0;
+  const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return 0;
+  std::uint64_t value = 0;
+  for (ssize_t i = 0; i < n && buf[i] != '\n'; ++i) {
+    if (buf[i] < '0' || buf[i] > '9') return 0;
+    value = value * 10 + static_cast<std::uint64_t>(buf[i] - '0');
+    if (value > 0xFFFFFFFFu) return 0;
+  }
+  return static_cast<WindowHandle>(value);
+}
+
 const char* SendStatusName(SendStatus status) {
   switch (status) {
     case SendStatus::kHandled: return "handled";

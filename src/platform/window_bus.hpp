@@ -94,6 +94,12 @@ std::string EndpointPath(const std::string& runtimeDir, WindowHandle handle);
 // True when an endpoint of that handle accepts connections now.
 bool EndpointExists(const std::string& runtimeDir, WindowHandle handle);
 
+// A small file that names a window by its handle (decimal, one line), so that another process
+// can find it: written beside and renamed into place, so no reader sees half a number.
+bool WriteHandleFile(const std::string& path, WindowHandle handle);
+// The handle such a file names, 0 when it is missing or names none.
+WindowHandle ReadHandleFile(const std::string& path);
+
 // --- Sending ---------------------------------------------------------------------------------
 
 enum class SendStatus {
