@@ -148,8 +148,9 @@ class BusEndpoint {
   // Pump(0).
   int notifyFd() const { return pollFd_; }
 
-  // Handles what has arrived; waits up to `timeoutMs` (-1: without limit) when nothing has.
-  // Returns the number of messages handled; -1 when the wait was interrupted by a signal.
+  // Waits up to `timeoutMs` (-1: without limit; 0: not at all) for activity, then handles
+  // what has arrived. Returns the number of messages handled, which is 0 when only a caller
+  // connected or left; -1 when the wait was interrupted by a signal.
   int Pump(int timeoutMs);
 
   // Sends to `target` and returns when it has been handled (or failed); messages to this
