@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/edition.hpp"
+#include "app/instance_raise.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/paths.hpp"
 
@@ -50,7 +51,10 @@ int RunProgram(const std::vector<std::string>& args, ProgramEnvironment& env) {
   const std::string runtimeDir = env.runtimeDirectory.empty() ? RuntimeDirectory() : env.runtimeDirectory;
   switch (lock.Acquire(runtimeDir)) {
     case LockOutcome::kAcquired: break;
-    case LockOutcome::kHeldElsewhere: Say(env, kMsgAlreadyRunning); return 0;
+    case LockOutcome::kHeldElsewhere:
+      AskRunningInstanceToRaise(runtimeDir);
+      Say(env, kMsgAlreadyRunning);
+      return 0;
     case LockOutcome::kFailed: Say(env, kMsgNoLock); break;
   }
 
