@@ -114,7 +114,11 @@ int CmdConvertFree(const Args& args, Output& out) {
   ConversionContext ctx(deriver);
   ctx.schnitt = s;
   const bool result = DoConvert(ctx, csv ? 1 : 2, in, outPath, nullptr);
-  out.Line(JsonObject().Bool("result", result).Int("record_count", static_cast<std::int64_t>(ctx.recordCount)).str());
+  out.Line(JsonObject()
+               .Bool("result", result)
+               .Int("record_count", static_cast<std::int64_t>(ctx.recordCount))
+               .Raw("edition", EditionJsonValue(data))
+               .str());
   if (ctx.lastError != RunError::kNone && ctx.lastError != RunError::kRead) {
     out.Flush();
     PrintError("convert-free", ctx.lastError);
@@ -188,6 +192,7 @@ int CmdConvertDk(const Args& args, Output& out) {
                  .Bool("result", outcome.result && closed)
                  .Int("record_count", static_cast<std::int64_t>(outcome.records))
                  .Utf8("format", format == 1 ? "csv" : "sdf")
+                 .Raw("edition", EditionJsonValue(data))
                  .str());
   if (outcome.error != RunError::kNone || !closed) {
     out.Flush();
