@@ -209,8 +209,9 @@ int CmdImpact(const Args& args, Output& out) {
   }
 
   RequestComparer comparer(before, after, out);
-  DataDeriver unused(before);
-  ConversionContext dk(unused);
+  // The DK split needs a conversion context; its deriver is never called here.
+  DataDeriver splitOnly(before);
+  ConversionContext dk(splitOnly);
   dk.schnitt = BatchSchnitt();
   static constexpr std::uint8_t kGermany = kHomeGermany;
   std::string line;
