@@ -95,7 +95,7 @@ TEST_F(EditionsCli, AsOfPicksTheNewestEditionThatHasBegun) {
       {"2025-06-09", "2025-06-09", false},
       {"2025-09-07", "2025-06-09", false},  // the day before the next valid-from
       {"2025-09-08", "2025-09-08", false},  // the day of it
-      {"2031-01-01", "2025-09-08", false},  // the newest keeps answering
+      {"2031-01-01", "2025-09-08", false},  // the newest keeps answering (after a note of its own)
   };
   for (const Case& c : cases) {
     const auto r = RunProcess(TESSARO_CLI, {"derive", "79050000", "1234567897", "--data", Root(), "--as-of", c.asOf});
@@ -117,6 +117,10 @@ TEST_F(EditionsCli, SingleEditionOutsideItsValidityAnswersAfterANote) {
   EXPECT_EQ(Field(outside.out, "edition"), "2025-06-09");
   EXPECT_NE(outside.err.find("valid from 2025-06-09 to 2025-09-08, not on 2025-09-09"), std::string::npos)
       << outside.err;
+  // The newest edition of a root likewise, past its own end.
+  const auto past = RunProcess(TESSARO_CLI, {"bank", "10070000", "--data", Root(), "--as-of", "2025-12-08"});
+  EXPECT_EQ(past.exitCode, 0);
+  EXPECT_NE(past.err.find("valid from 2025-09-08 to 2025-12-07, not on 2025-12-08"), std::string::npos) << past.err;
   const auto inside = RunProcess(TESSARO_CLI, {"derive", "79050000", "1234567897", "--data", Edition("2025-06-09"),
                                                "--as-of", "2025-09-08"});
   EXPECT_EQ(inside.exitCode, 0);

@@ -64,8 +64,9 @@ bool InputToCore(const std::string& utf8, std::string& cp1252);
 // directory. That directory is a single edition (it holds BLZ.DAT) or a data root with one
 // directory per edition named by its valid-from date; from a root, the newest edition whose
 // valid-from is not after --as-of YYYY-MM-DD (default today) is taken, or the oldest with a
-// note on standard error when all of them begin later. A single edition asked about a day
-// outside its validity answers all the same, after a note. A bad --as-of is a usage error.
+// note on standard error when all of them begin later. A single edition (or the newest of a
+// root) asked with --as-of about a day outside its validity answers all the same, after a
+// note. A bad --as-of is a usage error.
 std::string DataDirectory(const ParsedArgs& parsed);
 
 struct EditionDir {

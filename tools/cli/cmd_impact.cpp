@@ -217,6 +217,8 @@ int CmdImpact(const Args& args, Output& out) {
   std::string line;
   std::string bank;
   std::string account;
+  std::string coreBank;
+  std::string coreAccount;
   std::int64_t number = 0;
   while (std::getline(*in, line)) {
     ++number;
@@ -231,7 +233,12 @@ int CmdImpact(const Args& args, Output& out) {
       continue;
     }
     if (!SplitRequestLine(line, bank, account)) continue;
-    comparer.Compare(number, bank, account, nullptr);
+    // The lines are UTF-8 like every input of this program; a character outside Windows-1252
+    // goes to the derivation as it came, which refuses it.
+    if (InputToCore(bank, coreBank) && InputToCore(account, coreAccount))
+      comparer.Compare(number, coreBank, coreAccount, nullptr);
+    else
+      comparer.Compare(number, bank, account, nullptr);
   }
   comparer.Summary();
   return kExitOk;

@@ -67,6 +67,19 @@ std::string Unquoted(const std::string& raw) {
   return raw.size() >= 2 && raw.front() == '"' ? raw.substr(1, raw.size() - 2) : std::string();
 }
 
+// An edition answers whatever the day; asked about a day outside its validity, it says so,
+// since its answers may not be those of that day.
+void NoteOutsideValidity(const std::string& dir, DateNumber asOf) {
+  BankData data(dir);
+  ValidityRecord validity{};
+  ReadValidity(data, validity);
+  const DateNumber from = validity.ValidFrom.get();
+  const DateNumber until = validity.ValidUntil.get();
+  if (from > 0 && (asOf < from || asOf > until))
+    std::fprintf(stderr, "tessaro-cli: note: the bank data in '%s' is valid from %s to %s, not on %s\n", dir.c_str(),
+                 IsoDate(from).c_str(), IsoDate(until).c_str(), IsoDate(asOf).c_str());
+}
+
 }  // namespace
 
 bool IsEditionDirectory(const std::string& dir) {
@@ -94,17 +107,7 @@ std::string DataDirectory(const ParsedArgs& parsed) {
   DateNumber asOf = Today();
   if (asOfText && !ParseIsoDate(*asOfText, asOf)) throw UsageError{"--as-of takes a date YYYY-MM-DD"};
   if (IsEditionDirectory(dir)) {
-    // A single edition answers whatever the day; asked about a day outside its validity, it
-    // says so, since the answers may not be those of that day.
-    if (!asOfText) return dir;
-    BankData data(dir);
-    ValidityRecord validity{};
-    ReadValidity(data, validity);
-    const DateNumber from = validity.ValidFrom.get();
-    const DateNumber until = validity.ValidUntil.get();
-    if (from > 0 && (asOf < from || asOf > until))
-      std::fprintf(stderr, "tessaro-cli: note: the bank data in '%s' is valid from %s to %s, not on %s\n", dir.c_str(),
-                   IsoDate(from).c_str(), IsoDate(until).c_str(), asOfText->c_str());
+    if (asOfText) NoteOutsideValidity(dir, asOf);
     return dir;
   }
   const std::vector<EditionDir> editions = EditionsInRoot(dir);
@@ -116,6 +119,8 @@ std::string DataDirectory(const ParsedArgs& parsed) {
                  dir.c_str(), IsoDate(asOf).c_str(), editions.front().name.c_str());
     return editions.front().path;
   }
+  // The newest edition keeps its own end, as a single edition does.
+  if (asOfText && after == editions.end()) NoteOutsideValidity(editions.back().path, asOf);
   return std::prev(after)->path;
 }
 
