@@ -34,5 +34,9 @@ std::string DateToDigits(DateNumber n);
 // "DD.MM.YYYY" from up to 8 digits.
 std::string DigitsToDateText(std::string_view s);
 std::string DateToText(DateNumber n);
+// "YYYY-MM-DD" to a day number; false for anything else.
+bool ParseIsoDate(std::string_view text, DateNumber& out);
+// A day number as "YYYY-MM-DD".
+std::string IsoDate(DateNumber n);
 
 }  // namespace tessaro

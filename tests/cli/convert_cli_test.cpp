@@ -25,7 +25,7 @@ TEST(ConvertDkCli, SameBytesAsBatchModeOnOneOrTwoThreadsAndAsAFilter) {
   TempDir d;
   auto r = Cli({"convert-dk", kExample, d / "one.csv"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":9,\"format\":\"csv\"}\n");
+  EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":9,\"format\":\"csv\",\"edition\":\"2025-06-09\"}\n");
   EXPECT_EQ(ReadFile(d / "one.csv"), kExpectedResult);
 
   // A larger file: the example many times over, blank lines in between.
@@ -135,7 +135,7 @@ TEST(ConvertFreeCli, DelimitedWithAndWithoutDelimiter) {
   auto r = Cli({"convert-free", "csv", d / "in.csv", d / "out.csv", "--sep", ";", "--qual", "none", "--bank", "1",
                 "--account", "2", "--bic", "4", "--iban", "5", "--code", "6", "--fields", "3"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":2}\n");
+  EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":2,\"edition\":\"2025-06-09\"}\n");
   EXPECT_EQ(ReadFile(d / "out.csv"),
             "10070000;0123456600;x;DEUTDEBBXXX;DE27100700000123456600;00\r\n"
             "20050550;1234567890;;;;11\r\n");

@@ -13,7 +13,7 @@ TEST(DeriveCli, ExplainsAnUnknownBankAndDerivesAKnownOne) {
   EXPECT_NE(r.out.find("\"status\":\"0x28\",\"status_names\":[\"BankUnknown\",\"BicMissing\"]"), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("\"result_code\":\"23\""), std::string::npos);
-  EXPECT_NE(r.out.find("\"trace\":[\"entered bank code"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"trace\":[\"edition 2025-06-09 of the bank data\",\"entered bank code"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("not found"), std::string::npos);
 
   // Method 00 on 1234567897: cross sums 9+8+5+6+1+4+6+2+2 = 43, check digit 7.

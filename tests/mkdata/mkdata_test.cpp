@@ -152,7 +152,7 @@ TEST(Mkdata, BadSourceLinesStopTheBuildAndLeaveTheOutputAlone) {
   std::string error;
   ASSERT_EQ(RunMkdata("build --blz " + (dir / "good.txt") + " --out " + out, dir, error), 0) << error;
   const std::map<std::string, std::string> before = Snapshot(out);
-  ASSERT_EQ(before.size(), 4u);
+  ASSERT_EQ(before.size(), 5u);  // the four files of the fileblocks and EDITION.json
 
   for (const auto& c : cases) {
     const std::string file = c.file;
@@ -201,7 +201,7 @@ TEST(Mkdata, SourcesThatCannotBeRightAreRefused) {
   std::string error;
   ASSERT_EQ(RunMkdata("build --blz " + (dir / "good.txt") + " --out " + out, dir, error), 0) << error;
   const std::map<std::string, std::string> before = Snapshot(out);
-  ASSERT_EQ(before.size(), 4u);
+  ASSERT_EQ(before.size(), 5u);  // the four files of the fileblocks and EDITION.json
 
   for (const auto& c : cases) {
     WriteFile(dir / "banks.txt", c.banks);

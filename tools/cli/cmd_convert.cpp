@@ -125,6 +125,7 @@ int CmdConvertFree(const Args& args, Output& out) {
   out.Line(JsonObject()
                .Bool("result", outcome.result())
                .Int("record_count", static_cast<std::int64_t>(outcome.records))
+               .Raw("edition", EditionJsonValue(data))
                .str());
   if (outcome.error != RunError::kNone) {
     out.Flush();
@@ -202,6 +203,7 @@ int CmdConvertDk(const Args& args, Output& out) {
                  .Bool("result", outcome.result() && error == RunError::kNone)
                  .Int("record_count", static_cast<std::int64_t>(outcome.records))
                  .Utf8("format", *format == LineFormat::kCsv ? "csv" : "sdf")
+                 .Raw("edition", EditionJsonValue(data))
                  .str());
   if (error != RunError::kNone) {
     out.Flush();

@@ -59,7 +59,7 @@ void BitNameArray(JsonObject& o, std::string_view key, std::uint64_t value, cons
 }
 
 std::string ResultJson(const std::string& inputBank, const std::string& inputAccount, const DerivationResult& r,
-                       const TraceLog* trace) {
+                       const std::string& editionJson, const TraceLog* trace) {
   JsonObject o;
   o.Utf8("input_bank_code", inputBank)
       .Utf8("input_account", inputAccount)
@@ -78,7 +78,8 @@ std::string ResultJson(const std::string& inputBank, const std::string& inputAcc
       .Text("result_code", r.ResultCode.view())
       .Text("method_code", r.MethodCode.view())
       .Int("entered_rule", r.EnteredRule.get())
-      .Int("rule", r.Rule.get());
+      .Int("rule", r.Rule.get())
+      .Raw("edition", editionJson);
   if (trace != nullptr) o.TextArray("trace", trace->steps);
   return o.str();
 }
@@ -98,6 +99,11 @@ int CmdDerive(const Args& args, Output& out) {
   if (!OpenDataSet(data, "derive")) return kExitFailure;
   DeriveContext ctx;
   ctx.data = &data;
+  const std::string edition = EditionName(data);
+  const std::string editionJson = EditionJsonValue(data);
+  // The first step of every explanation: which edition of the bank data answered.
+  const std::string editionStep =
+      "edition " + (edition.empty() ? std::string("without validity") : edition) + " of the bank data";
   DerivationResult result;
 
   auto derive = [&](const std::string& bankUtf8, const std::string& accountUtf8) {
@@ -117,9 +123,10 @@ int CmdDerive(const Args& args, Output& out) {
       SetHomeCountryByBankCode(ctx.country, TrimStr(bank));
     }
     TraceLog trace;
+    if (explain) trace.Step(editionStep);
     ctx.trace = explain ? &trace : nullptr;
     DeriveIban(ctx, bank, account, result);
-    out.Line(ResultJson(bankUtf8, accountUtf8, result, explain ? &trace : nullptr));
+    out.Line(ResultJson(bankUtf8, accountUtf8, result, editionJson, explain ? &trace : nullptr));
   };
 
   if (!fromStdin) {
@@ -127,18 +134,11 @@ int CmdDerive(const Args& args, Output& out) {
     return kExitOk;
   }
   ForEachInput(parsed.positional, [&](const std::string& line) {
-    // BANKCODE ACCOUNT separated by blanks or a TAB; a missing account is an empty account.
-    const std::size_t begin = line.find_first_not_of(" \t");
-    if (begin == std::string::npos) {
+    std::string bank;
+    std::string account;
+    if (!SplitRequestLine(line, bank, account)) {
       out.Line(JsonObject().Utf8("input", line).Utf8("error", "empty line: expected BANKCODE ACCOUNT").str());
       return;
-    }
-    const std::size_t end = line.find_first_of(" \t", begin);
-    const std::string bank = line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-    std::string account;
-    if (end != std::string::npos) {
-      const std::size_t a = line.find_first_not_of(" \t", end);
-      if (a != std::string::npos) account = line.substr(a, line.find_last_not_of(" \t") + 1 - a);
     }
     derive(bank, account);
   });

@@ -52,8 +52,10 @@ bool ParsedArgs::Has(std::string_view name) const {
   return false;
 }
 
-ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& withValue,
+ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& withValueGiven,
                      const std::vector<std::string>& flags) {
+  std::vector<std::string> withValue = withValueGiven;
+  if (std::find(withValue.begin(), withValue.end(), "--data") != withValue.end()) withValue.push_back("--as-of");
   ParsedArgs parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -86,17 +88,24 @@ ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& withValue
   return parsed;
 }
 
-std::string DataDirectory(const ParsedArgs& parsed) {
-  if (const auto dir = parsed.Get("--data")) return *dir;
-  if (const char* env = std::getenv("TESSARO_DATA"); env != nullptr && *env != '\0') return env;
-  return ".";
-}
-
 bool OpenDataSet(BankData& data, std::string_view command) {
   if (data.Open()) return true;
   std::fprintf(stderr, "tessaro-cli %.*s: the bank data in '%s' is unavailable: %s\n", static_cast<int>(command.size()),
                command.data(), data.Directory().c_str(), data.Problem().c_str());
   return false;
+}
+
+bool SplitRequestLine(const std::string& line, std::string& bank, std::string& account) {
+  const std::size_t begin = line.find_first_not_of(" \t");
+  if (begin == std::string::npos) return false;
+  const std::size_t end = line.find_first_of(" \t", begin);
+  bank.assign(line, begin, end == std::string::npos ? std::string::npos : end - begin);
+  account.clear();
+  if (end != std::string::npos) {
+    const std::size_t a = line.find_first_not_of(" \t", end);
+    if (a != std::string::npos) account.assign(line, a, line.find_last_not_of(" \t") + 1 - a);
+  }
+  return true;
 }
 
 bool InputToCore(const std::string& utf8, std::string& cp1252) { return Utf8ToCp1252(utf8, cp1252); }

@@ -27,7 +27,9 @@ constexpr Command kCommands[] = {
      "[--data DIR] | convert-free sdf IN OUT [--bank P:L] [--account P:L] [--bic P:L] [--iban P:L] [--code P:L] "
      "[--data DIR]",
      tessaro::cli::CmdConvertFree},
-    {"derive", "derive BANKCODE ACCOUNT | - [--explain] [--home de|at] [--data DIR]", tessaro::cli::CmdDerive},
+    {"derive", "derive BANKCODE ACCOUNT | - [--explain] [--home de|at] [--data DIR] [--as-of YYYY-MM-DD]", tessaro::cli::CmdDerive},
+    {"editions", "editions [--data ROOT]", tessaro::cli::CmdEditions},
+    {"impact", "impact OLD NEW [REQUESTS | - | --dk FILE] [--data ROOT]", tessaro::cli::CmdImpact},
     {"message", "message NUMBER [PARAM...] [--file PATH | --data DIR]", tessaro::cli::CmdMessage},
 };
 

@@ -15,6 +15,8 @@
 #include "isam/fileblock_writer.hpp"
 #include "mkdata.hpp"
 #include "support/files.hpp"
+#include "support/sha256.hpp"
+#include "cli/json.hpp"
 #include "support/text.hpp"
 
 namespace tessaro::mkdata {
@@ -87,8 +89,9 @@ class Builder {
     // A directory opens as a stream on some systems and reads as nothing at all.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return Fail(path + ": is a directory, not a source file");
-    if (ReadWholeFile(path, text)) return true;
-    return Fail(path + ": cannot read the file");
+    if (!ReadWholeFile(path, text)) return Fail(path + ": cannot read the file");
+    report_.sources.push_back({std::filesystem::path(path).filename().string(), text.size(), Sha256Hex(text)});
+    return true;
   }
 
   // The sequence digit of the next entry of a bank code; 0 once all of 2..9 are taken.
@@ -228,7 +231,13 @@ class Builder {
   }
 
   bool Write() {
-    const std::string& dir = options_.outDir;
+    if (!options_.intoRoot.empty()) {
+      if (!report_.validity) return Fail("--into needs a validity (--valid-from or a date in the file name)");
+      report_.outDir = AddBackslash(options_.intoRoot) + IsoDate(report_.validFrom);
+    } else {
+      report_.outDir = options_.outDir;
+    }
+    const std::string& dir = report_.outDir;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir)) return Fail(dir + ": cannot create the output directory");
@@ -274,10 +283,20 @@ class Builder {
         {base + kBankDirectoryName + "." + kBankDirectoryIndexExt, ""},
         {base + kReferenceDbName + "." + kReferenceDbDataExt, ""},
         {base + kReferenceDbName + "." + kReferenceDbIndexExt, ""},
+        {base + kEditionFileName, ""},
     };
     std::string error;
-    const bool written = bank.WriteFiles(files[0].first + tmp, files[1].first + tmp, error) &&
-                         reference.WriteFiles(files[2].first + tmp, files[3].first + tmp, error);
+    bool written = bank.WriteFiles(files[0].first + tmp, files[1].first + tmp, error) &&
+                   reference.WriteFiles(files[2].first + tmp, files[3].first + tmp, error);
+    if (written) {
+      std::ofstream edition(files[4].first + tmp, std::ios::binary | std::ios::trunc);
+      edition << EditionJson(report_) << '\n';
+      edition.close();
+      if (!edition) {
+        written = false;
+        error = "cannot write " + files[4].first + tmp;
+      }
+    }
     bool renamed = written;
     for (const auto& f : files) {
       if (renamed && std::rename((f.first + tmp).c_str(), f.first.c_str()) != 0) {
@@ -304,14 +323,41 @@ class Builder {
 
 }  // namespace
 
+std::string EditionJson(const BuildReport& report) {
+  cli::JsonObject o;
+  if (report.validity) {
+    o.Utf8("edition", IsoDate(report.validFrom))
+        .Utf8("valid_from", IsoDate(report.validFrom))
+        .Utf8("valid_until", IsoDate(report.validUntil));
+  } else {
+    o.Raw("edition", "null").Raw("valid_from", "null").Raw("valid_until", "null");
+  }
+  o.Int("german_entries", report.germanEntries)
+      .Int("austrian_entries", report.austrianEntries)
+      .Int("countries", report.countries)
+      .Int("rule_records", report.rules);
+  std::string sources = "[";
+  for (const SourceFile& f : report.sources) {
+    if (sources.size() > 1) sources += ',';
+    sources += cli::JsonObject()
+                   .Utf8("name", f.name)
+                   .Int("bytes", static_cast<std::int64_t>(f.bytes))
+                   .Utf8("sha256", f.sha256)
+                   .str();
+  }
+  sources += ']';
+  o.Raw("sources", sources).Utf8("program", std::string("tessaro-mkdata ") + TESSARO_VERSION);
+  return o.str();
+}
+
 bool Build(const BuildOptions& options, BuildReport& report) {
   report = BuildReport{};
   if (options.blzPath.empty()) {
     report.error = "no bank code file (--blz)";
     return false;
   }
-  if (options.outDir.empty()) {
-    report.error = "no output directory (--out)";
+  if (options.outDir.empty() == options.intoRoot.empty()) {
+    report.error = "give one of --out DIR and --into ROOT";
     return false;
   }
   return Builder(options, report).Run();

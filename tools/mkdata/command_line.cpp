@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tessaro-mkdata build --blz FILE [--blz-at FILE] [--countries FILE] [--rules FILE]\n"
-    "                            [--valid-from YYYY-MM-DD [--valid-until YYYY-MM-DD]] --out DIR\n"
+    "                            [--valid-from YYYY-MM-DD [--valid-until YYYY-MM-DD]] --out DIR|--into ROOT\n"
     "       tessaro-mkdata dump --data DIR [--fileblock BLZ|Sepa_Mini]\n"
     "       tessaro-mkdata messages SRC TARGET\n";
 
@@ -56,13 +56,16 @@ int Usage(const std::string& message) {
 int RunBuild(const std::vector<std::string>& args) {
   Options o;
   std::string error;
-  if (!ParseOptions(args, {"--blz", "--blz-at", "--countries", "--rules", "--valid-from", "--valid-until", "--out"}, o,
+  if (!ParseOptions(args, {"--blz", "--blz-at", "--countries", "--rules", "--valid-from", "--valid-until", "--out",
+                                "--into"}, o,
                     error))
     return Usage(error);
-  if (o.Get("--blz") == nullptr || o.Get("--out") == nullptr) return Usage("build needs --blz FILE and --out DIR");
+  if (o.Get("--blz") == nullptr || (o.Get("--out") == nullptr) == (o.Get("--into") == nullptr))
+    return Usage("build needs --blz FILE and one of --out DIR and --into ROOT");
   BuildOptions options;
   options.blzPath = *o.Get("--blz");
-  options.outDir = *o.Get("--out");
+  if (const auto* v = o.Get("--out")) options.outDir = *v;
+  if (const auto* v = o.Get("--into")) options.intoRoot = *v;
   if (const auto* v = o.Get("--blz-at")) options.blzAtPath = *v;
   if (const auto* v = o.Get("--countries")) options.countriesPath = *v;
   if (const auto* v = o.Get("--rules")) options.rulesPath = *v;
@@ -82,7 +85,7 @@ int RunBuild(const std::vector<std::string>& args) {
     std::fprintf(stderr, "%s\n", report.error.c_str());
     return 1;
   }
-  std::printf("%s: %d German and %d Austrian bank entries, %d countries, %d rule records", options.outDir.c_str(),
+  std::printf("%s: %d German and %d Austrian bank entries, %d countries, %d rule records", report.outDir.c_str(),
               report.germanEntries, report.austrianEntries, report.countries, report.rules);
   if (report.validity)
     std::printf(", valid %s to %s", IsoDate(report.validFrom).c_str(), IsoDate(report.validUntil).c_str());

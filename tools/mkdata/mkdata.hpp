@@ -27,7 +27,15 @@ struct BuildOptions {
   std::string rulesPath;      // IBAN rule records (text), optional
   std::optional<DateNumber> validFrom;
   std::optional<DateNumber> validUntil;
-  std::string outDir;
+  std::string outDir;    // the data directory itself, or
+  std::string intoRoot;  // a data root: the edition goes to ROOT/<valid-from>/ (needs a validity)
+};
+
+// A source file as EDITION.json records it.
+struct SourceFile {
+  std::string name;  // the file name without its directory
+  std::uint64_t bytes = 0;
+  std::string sha256;
 };
 
 struct BuildReport {
@@ -40,11 +48,17 @@ struct BuildReport {
   bool validity = false;
   DateNumber validFrom = kNoDate;
   DateNumber validUntil = kNoDate;
+  std::string outDir;  // where the data set was written
+  std::vector<SourceFile> sources;
 };
 
-// Parses every source, then writes BLZ.DAT, BLZ.IDX, Sepa_Mini.dat and Sepa_Mini.idx into
-// outDir through temporary files that are renamed only when all four are complete. On error
-// nothing in outDir changes.
+inline constexpr const char* kEditionFileName = "EDITION.json";
+// The one line of EDITION.json: validity, sources, entry counts and the builder's version.
+std::string EditionJson(const BuildReport& report);
+
+// Parses every source, then writes BLZ.DAT, BLZ.IDX, Sepa_Mini.dat, Sepa_Mini.idx and
+// EDITION.json into outDir (or ROOT/<valid-from>/) through temporary files that are renamed
+// only when all of them are complete. On error nothing in the output directory changes.
 bool Build(const BuildOptions& options, BuildReport& report);
 
 // One line of each source. `error` gets the reason without the "file:line: " part; warnings
@@ -62,9 +76,6 @@ bool ParseRuleLine(std::string_view line, RuleRecord& out, std::string& error);
 // The canonical line of a rule record: fields in record order, zero and empty fields left out.
 std::string FormatRuleLine(const RuleRecord& rule);
 
-// "YYYY-MM-DD" to a day number; false for anything else.
-bool ParseIsoDate(std::string_view text, DateNumber& out);
-std::string IsoDate(DateNumber n);
 // The date in a file name such as "blz_2025_06_09.txt"; false when there is none.
 bool DateFromFileName(std::string_view path, DateNumber& out);
 // The last day of the validity that starts on `from`: three months later, minus one day.

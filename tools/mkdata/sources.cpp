@@ -178,31 +178,6 @@ bool ParseCountryLine(std::string_view line, CountryEntry& out, std::string& err
   return true;
 }
 
-bool ParseIsoDate(std::string_view text, DateNumber& out) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  const std::string_view y = text.substr(0, 4);
-  const std::string_view m = text.substr(5, 2);
-  const std::string_view d = text.substr(8, 2);
-  if (!IsDigits(y) || !IsDigits(m) || !IsDigits(d)) return false;
-  const int year = static_cast<int>(StrToNum(y));
-  const auto month = static_cast<unsigned>(StrToNum(m));
-  const auto day = static_cast<unsigned>(StrToNum(d));
-  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
-  const DateNumber n = DateFromCivil(year, month, day);
-  if (n == kNoDate) return false;
-  const CivilDate back = CivilFromDate(n);
-  if (back.year != year || back.month != month || back.day != day || !DateValid(n)) return false;
-  out = n;
-  return true;
-}
-
-std::string IsoDate(DateNumber n) {
-  const CivilDate c = CivilFromDate(n);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", c.year, c.month, c.day);
-  return buf;
-}
-
 bool DateFromFileName(std::string_view path, DateNumber& out) {
   const std::size_t slash = path.find_last_of('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
