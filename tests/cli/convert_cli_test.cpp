@@ -103,7 +103,7 @@ TEST(ConvertDkCli, AGivenFormatConvertsInputsLargerThanTheDetectionBuffer) {
       const auto r = Cli({"convert-dk", d / "big.txt", d / "out.txt", "--format", c.format, "--threads", threads});
       EXPECT_EQ(r.exitCode, 0) << c.format << ": " << r.err;
       EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":" + std::to_string(lines) + ",\"format\":\"" + c.format +
-                           "\"}\n");
+                           "\",\"edition\":\"2025-06-09\"}\n");
       const std::string out = ReadFile(d / "out.txt");
       const std::string one = c.result + "\r\n";
       EXPECT_EQ(out.size(), one.size() * lines) << c.format;
@@ -118,14 +118,14 @@ TEST(ConvertCli, AFailedRunNeverReportsSuccessAndLeavesNoOutput) {
   TempDir d;
   auto r = Cli({"convert-dk", unreadable, d / "out.csv", "--format", "csv"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "{\"result\":false,\"record_count\":0,\"format\":\"csv\"}\n");
+  EXPECT_EQ(r.out, "{\"result\":false,\"record_count\":0,\"format\":\"csv\",\"edition\":\"2025-06-09\"}\n");
   EXPECT_NE(r.err.find("read error"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(d / "out.csv"));
 
   r = Cli({"convert-free", "csv", unreadable, d / "free.csv", "--sep", ";", "--qual", "none", "--bank", "1",
            "--account", "2", "--bic", "3", "--iban", "4", "--code", "5", "--fields", "5"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "{\"result\":false,\"record_count\":0}\n");
+  EXPECT_EQ(r.out, "{\"result\":false,\"record_count\":0,\"edition\":\"2025-06-09\"}\n");
   EXPECT_FALSE(std::filesystem::exists(d / "free.csv"));
 }
 

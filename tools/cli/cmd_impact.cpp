@@ -1,7 +1,6 @@
 // impact: what a new edition of the bank data changes, for the banks themselves (every main
 // entry that differs) or for the caller's own requests (every derivation that differs).
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <map>
 
@@ -11,6 +10,7 @@
 #include "cli.hpp"
 #include "convert/conversion_context.hpp"
 #include "convert/dk_record.hpp"
+#include "convert/line_io.hpp"
 #include "derive/derive.hpp"
 #include "isam/fileblock.hpp"
 #include "json.hpp"
@@ -195,18 +195,13 @@ int CmdImpact(const Args& args, Output& out) {
   }
 
   const std::string path = dkPath ? *dkPath : parsed.positional[2];
-  std::ifstream file;
-  std::istream* in = &std::cin;
-  if (path == "-") {
-    std::ios::sync_with_stdio(false);
-  } else {
-    file.open(path, std::ios::binary);
-    if (!file) {
-      std::fprintf(stderr, "tessaro-cli impact: cannot read '%s'\n", path.c_str());
-      return kExitFailure;
-    }
-    in = &file;
+  // Lines end with CR LF, LF or a lone CR, as in every other input of this program.
+  FdSource in = path == "-" ? FdSource(0) : FdSource::OpenFile(path);
+  if (!in.ok()) {
+    std::fprintf(stderr, "tessaro-cli impact: cannot read '%s'\n", path.c_str());
+    return kExitFailure;
   }
+  LineReader reader(in);
 
   RequestComparer comparer(before, after, out);
   // The DK split needs a conversion context; its deriver is never called here.
@@ -220,14 +215,14 @@ int CmdImpact(const Args& args, Output& out) {
   std::string coreBank;
   std::string coreAccount;
   std::int64_t number = 0;
-  while (std::getline(*in, line)) {
+  LineStatus status;
+  while ((status = reader.Next(line)) == LineStatus::kLine) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (dkPath) {
       // Only the bank code and account of a request line count; a line with a semicolon is
       // the CSV variant, any other the fixed-length one.
       if (TrimStr(line).empty()) continue;
-      SplitDkRecord(dk, line.find(';') != std::string::npos ? 1 : 2, line);
+      SplitDkRecord(dk, line.find(';') != std::string::npos ? LineFormat::kCsv : LineFormat::kFixedLength, line);
       comparer.Compare(number, BankCodeForDerivation(dk.fields.at(kDkBankCode)),
                        AccountForDerivation(dk.fields.at(kDkAccount)), &kGermany);
       continue;
@@ -239,6 +234,11 @@ int CmdImpact(const Args& args, Output& out) {
       comparer.Compare(number, coreBank, coreAccount, nullptr);
     else
       comparer.Compare(number, bank, account, nullptr);
+  }
+  if (status == LineStatus::kError) {
+    std::fprintf(stderr, "tessaro-cli impact: reading '%s' failed after line %lld\n", path.c_str(),
+                 static_cast<long long>(number));
+    return kExitFailure;
   }
   comparer.Summary();
   return kExitOk;
