@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/edition.hpp"
+#include "app/main_actions.hpp"
 #include "app/instance_raise.hpp"
 #include "platform/instance_lock.hpp"
 #include "platform/paths.hpp"
@@ -41,6 +42,12 @@ int RunBatchMode(ProgramEnvironment& env) {
 
 }  // namespace
 
+ServiceHost ChooseServiceHost(bool windowBuilt, const char* qpaPlatform, const char* display,
+                              const char* waylandDisplay) {
+  return windowBuilt && WindowSystemAvailable(qpaPlatform, display, waylandDisplay) ? ServiceHost::kHiddenWindow
+                                                                                   : ServiceHost::kHeadless;
+}
+
 int RunProgram(const std::vector<std::string>& args, ProgramEnvironment& env) {
   ProgramState& st = env.state;
   st = ProgramState{};
@@ -49,6 +56,7 @@ int RunProgram(const std::vector<std::string>& args, ProgramEnvironment& env) {
   // The lock comes before anything else: a second start of any kind does nothing at all.
   InstanceLock lock;
   const std::string runtimeDir = env.runtimeDirectory.empty() ? RuntimeDirectory() : env.runtimeDirectory;
+  st.runtimeDirectory = runtimeDir;
   switch (lock.Acquire(runtimeDir)) {
     case LockOutcome::kAcquired: break;
     case LockOutcome::kHeldElsewhere:

@@ -22,6 +22,7 @@ struct ProgramState {
   std::uint8_t editionNo = 0;
   bool miniDatabase = true;    // the reference database is "Sepa_Mini", not "Sepa"
   std::string markerName;      // edition marker file chosen by the pictures present
+  std::string runtimeDirectory;  // where the instance lock and the message bus live
   BatchParams params;
 };
 
@@ -59,6 +60,13 @@ inline constexpr std::string_view kMsgRequestNotRead =
     "tessaro: the request file could not be read to its end; the incomplete result was discarded";
 inline constexpr std::string_view kMsgProtocolNotWritten =
     "tessaro: the request file check found an error, but TS_Protokoll.txt could not be written";
+
+// Who serves a calling program (WND=): the hidden main window when this build has windows and
+// a window system is there to create it on; otherwise the loop without a window, so a service
+// started on a machine without a display still answers.
+enum class ServiceHost { kHiddenWindow, kHeadless };
+ServiceHost ChooseServiceHost(bool windowBuilt, const char* qpaPlatform, const char* display,
+                              const char* waylandDisplay);
 
 // Runs the program with its arguments (without the program name) and returns the exit code,
 // which is 0 in every orderly end.

@@ -147,3 +147,25 @@ TEST(Edition, MarkerOnlyInThePublicDirectoryShortMarkersAndNoPictures) {
 
 }  // namespace
 }  // namespace tessaro
+
+// WND= gets the hidden window only when there is both a window in the build and a window
+// system to put it on; a service started without a display must still answer.
+TEST(ServiceHostChoice, HiddenWindowOnlyWithWindowsBuiltAndADisplay) {
+  struct Case {
+    bool windowBuilt;
+    const char *qpa, *display, *wayland;
+    ServiceHost expected;
+  };
+  const Case cases[] = {
+      {true, nullptr, nullptr, nullptr, ServiceHost::kHeadless},
+      {true, "", "", "", ServiceHost::kHeadless},
+      {true, nullptr, ":0", nullptr, ServiceHost::kHiddenWindow},
+      {true, nullptr, nullptr, "wayland-0", ServiceHost::kHiddenWindow},
+      {true, "offscreen", nullptr, nullptr, ServiceHost::kHiddenWindow},
+      {false, "offscreen", ":0", "wayland-0", ServiceHost::kHeadless},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseServiceHost(c.windowBuilt, c.qpa, c.display, c.wayland), c.expected)
+        << c.windowBuilt << " " << (c.qpa ? c.qpa : "-") << " " << (c.display ? c.display : "-");
+  }
+}

@@ -1,6 +1,10 @@
 #include "bankdir/lookups.hpp"
 #include "bankdir/records.hpp"
 #include "iban/country_table.hpp"
+#include "app/copydata_service.hpp"
+#include "app/instance_raise.hpp"
+#include "app/service_host.hpp"
+#include "derive/derive.hpp"
 
 #include "app/gui/main_window.hpp"
 
@@ -12,8 +16,10 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QToolBar>
 #include <QUrl>
+#include <cstdio>
 
 #include "app/gui/help_window.hpp"
 #include "app/gui/image_list.hpp"
@@ -77,10 +83,71 @@ TTS_OR_KM::TTS_OR_KM(MainWindowServices services, QWidget* parent)
 
   // The look is known before the window is shown, so it opens at its final size.
   ApplyEdition();
+  // Menu, toolbar and keys stay off until the disclaimer is accepted, which in service mode
+  // never comes: there the window ignores Esc and F1.
   EnableCommands(false);
+  OpenEndpoint();
 }
 
-TTS_OR_KM::~TTS_OR_KM() = default;
+TTS_OR_KM::~TTS_OR_KM() { CloseEndpoint(); }
+
+void TTS_OR_KM::OpenEndpoint() {
+  derive_ = std::make_unique<DeriveContext>();
+  derive_->data = services_.data;
+  session_ = std::make_unique<ServiceSession>();
+  session_->derive = derive_.get();
+  session_->clientWindow = services_.clientWindow;
+  if (services_.runtimeDir.empty()) return;
+  endpoint_ = BusEndpoint::Create(services_.runtimeDir,
+                                  [this](const BusMessage& m) { return HandleBusMessage(m); });
+  if (!endpoint_) return;
+  session_->endpoint = endpoint_.get();
+  raiseMessage_ = RegisterWindowMessage(services_.runtimeDir, kRaiseMainWindowMessageName);
+  // The epoll descriptor turns readable for every caller and message, so one notifier serves
+  // all connections; the endpoint then handles what has arrived without waiting.
+  busNotifier_ = new QSocketNotifier(endpoint_->notifyFd(), QSocketNotifier::Read, this);
+  connect(busNotifier_, &QSocketNotifier::activated, this, [this] {
+    if (endpoint_) endpoint_->Pump(0);
+  });
+  PublishMainWindow(services_.runtimeDir, endpoint_->handle());
+  // A calling program that comes back under the same handle finds this service again.
+  if (ServiceMode()) WriteHandleFile(ServiceMarkerPath(services_.runtimeDir, services_.clientWindow), endpoint_->handle());
+}
+
+void TTS_OR_KM::CloseEndpoint() {
+  if (!endpoint_) return;
+  delete busNotifier_;
+  busNotifier_ = nullptr;
+  const std::string marker = ServiceMarkerPath(services_.runtimeDir, services_.clientWindow);
+  if (ServiceMode() && ReadHandleFile(marker) == endpoint_->handle()) std::remove(marker.c_str());
+  WithdrawMainWindow(services_.runtimeDir, endpoint_->handle());
+  session_->endpoint = nullptr;
+  endpoint_.reset();
+}
+
+std::uint64_t TTS_OR_KM::RequestsAnswered() const { return session_->answered; }
+
+std::int64_t TTS_OR_KM::HandleBusMessage(const BusMessage& message) {
+  if (message.kind == BusKind::kMessage && raiseMessage_ != 0 && message.number == raiseMessage_) {
+    // The second start waits for this answer; the window comes forward once control is back
+    // in the event loop.
+    QTimer::singleShot(0, this, &TTS_OR_KM::BringToFront);
+    return 1;
+  }
+  const std::int64_t result = HandleServiceMessage(*session_, message);
+  if (session_->closeRequested) {
+    session_->closeRequested = false;
+    QTimer::singleShot(0, this, &QWidget::close);
+  }
+  return result;
+}
+
+void TTS_OR_KM::BringToFront() {
+  if (ServiceMode()) return;
+  showNormal();
+  raise();
+  activateWindow();
+}
 
 QAction* TTS_OR_KM::AddTagAction(QMenu* menu, int tag, const QString& caption) {
   QAction* a = menu->addAction(caption);
@@ -178,6 +245,13 @@ void TTS_OR_KM::SetUp() {
   if (!firstActivation_) return;
   firstActivation_ = false;
   ApplyEdition();
+  if (ServiceMode()) {
+    // The calling program only needs to know where to send its requests; the window never
+    // shows, loads no country table and brings no disclaimer.
+    hide();
+    AnnounceToClient(*session_);
+    return;
+  }
   setWindowIcon(ImageListIcon(look_.iconImage));
   setWindowTitle(context_.programTitle);
   if (const QScreen* s = screen()) CenterWindow(s->availableGeometry(), this);
@@ -252,6 +326,8 @@ void TTS_OR_KM::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   // The data set is held in memory by its owner and released with it; nothing is left open.
+  // The service opened neither message file nor help.
+  if (ServiceMode()) return;
   if (services_.messages != nullptr) services_.messages->CloseMsgFile();
   if (services_.help != nullptr) services_.help->CloseAllHelp();
 }

@@ -4,6 +4,11 @@
 // window takes on its edition's look and loads the country table; 500 ms later the disclaimer
 // must be accepted before menu, toolbar and keys work, then the age of the bank data is
 // checked. Closing shuts the bank data, the message file and the help windows down.
+//
+// With a runtime directory the window also owns its endpoint on the window-message bus: it
+// names itself as the running instance's main window, comes to the front when a second start
+// asks, and answers copy-data requests (app/copydata_service). Started for a calling program
+// (a client window) it stays hidden: its set-up only announces it to that program.
 #pragma once
 
 #include <QMainWindow>
@@ -15,9 +20,11 @@
 
 #include "app/gui/gui_context.hpp"
 #include "app/main_actions.hpp"
+#include "platform/window_bus.hpp"
 
 class QAction;
 class QLabel;
+class QSocketNotifier;
 class QToolBar;
 class QUrl;
 
@@ -25,6 +32,8 @@ namespace tessaro {
 
 class BankData;
 struct CountryTable;
+struct DeriveContext;
+struct ServiceSession;
 struct ValidityRecord;
 
 // What the window works with; the caller owns all of it. The function members may be
@@ -43,6 +52,11 @@ struct MainWindowServices {
   std::function<DateNumber()> today;
   // The function dialogs of this build, by kind; the mode is the country list's.
   std::map<FunctionDialog, std::function<void(GuiContext&, QWidget*, int mode)>> dialogs;
+
+  // The message bus: empty, the window has no endpoint.
+  std::string runtimeDir;
+  // The calling program's window (WND=); not 0 puts the window in service mode.
+  WindowHandle clientWindow = 0;
 };
 
 class TTS_OR_KM : public QMainWindow {
@@ -61,6 +75,15 @@ class TTS_OR_KM : public QMainWindow {
   void SetUp();
   // The timer's work: disclaimer, then the validity question.
   void TimerFired();
+
+  // What a second start asks for: the window in its normal state, in front and active. In
+  // service mode nothing happens, the window stays hidden.
+  void BringToFront();
+  bool ServiceMode() const { return services_.clientWindow != 0; }
+  // The window's endpoint, null without a runtime directory or when it could not be opened.
+  BusEndpoint* Endpoint() const { return endpoint_.get(); }
+  // Copy-data requests answered so far.
+  std::uint64_t RequestsAnswered() const;
 
   // Whether menu, toolbar and keys work (only after the disclaimer was accepted).
   bool CommandsEnabled() const { return commandsEnabled_; }
@@ -85,6 +108,9 @@ class TTS_OR_KM : public QMainWindow {
   void ApplyEdition();
   void OpenDocument(const char* name);
   void Shutdown();
+  void OpenEndpoint();
+  void CloseEndpoint();
+  std::int64_t HandleBusMessage(const BusMessage& message);
 
   MainWindowServices services_;
   GuiContext context_;
@@ -102,6 +128,12 @@ class TTS_OR_KM : public QMainWindow {
   QAction* onlineAction_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QLabel* picture_ = nullptr;
+
+  std::unique_ptr<DeriveContext> derive_;
+  std::unique_ptr<ServiceSession> session_;
+  std::unique_ptr<BusEndpoint> endpoint_;
+  QSocketNotifier* busNotifier_ = nullptr;
+  std::uint32_t raiseMessage_ = 0;
 };
 
 }  // namespace tessaro

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,7 +21,13 @@
 
 namespace tessaro {
 
-int RunMainWindow(ProgramState& state) {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+// The one window loop of both modes. In service mode the window is never shown and opens
+// neither message file nor help: it only answers the calling program.
+int RunWindowLoop(ProgramState& state, bool serviceMode) {
   // Without a display Qt would fall back to a platform nobody sees and wait there for ever.
   if (!WindowSystemAvailable(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) {
     std::fprintf(stderr, "%s\n", kMsgNoDisplay);
@@ -39,7 +47,7 @@ int RunMainWindow(ProgramState& state) {
 
   MessageService messages;
   CompileMessageSourceIfPresent(work, Today());
-  messages.OpenMsgFile(workPrefix + kMsgFileName);
+  if (!serviceMode) messages.OpenMsgFile(workPrefix + kMsgFileName);
   QtMessagePresenter presenter;
   messages.SetPresenter(&presenter);
 
@@ -53,10 +61,40 @@ int RunMainWindow(ProgramState& state) {
   services.wait = &wait;
   services.editionNo = state.editionNo;
   services.workDir = work;
+  services.runtimeDir = state.runtimeDirectory;
+  services.clientWindow = serviceMode ? state.params.clientWindow : 0;
   TTS_OR_KM window(std::move(services));
-  window.show();
+  QTimer stopPoll;
+  if (serviceMode) {
+    if (window.Endpoint() == nullptr) {
+      std::fprintf(stderr, "tessaro: the service window could not be opened in %s\n", state.runtimeDirectory.c_str());
+      return 0;
+    }
+    // The hidden window gets no activation from the window system; its set-up runs as soon
+    // as the loop does.
+    QTimer::singleShot(0, &window, &TTS_OR_KM::SetUp);
+    struct sigaction stop {};
+    stop.sa_handler = [](int) { stopRequested = 1; };
+    ::sigaction(SIGTERM, &stop, nullptr);
+    ::sigaction(SIGINT, &stop, nullptr);
+    // A hidden window's close does not end the loop by itself (it was never the last visible
+    // window), so the loop ends here once a close message or a signal has shut it down.
+    QObject::connect(&stopPoll, &QTimer::timeout, &window, [&window] {
+      if (stopRequested != 0) window.close();
+      if (window.ShutDown()) QApplication::quit();
+    });
+    stopPoll.start(200);
+  } else {
+    window.show();
+  }
   QApplication::exec();
   return 0;
 }
+
+}  // namespace
+
+int RunMainWindow(ProgramState& state) { return RunWindowLoop(state, false); }
+
+int RunServiceWindow(ProgramState& state) { return RunWindowLoop(state, true); }
 
 }  // namespace tessaro

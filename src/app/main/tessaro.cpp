@@ -1,10 +1,11 @@
 // tessaro: the program. With FILE_IN= and FILE_OUT= it converts a DK request file without any
 // window; the bank data lies in the working directory. Without arguments it opens the main
 // window (only then is the window system touched, so batch mode needs no display). With WND=
-// alone it serves the calling program of that window handle; this build does so without a
-// window (app/service_host).
+// alone it serves the calling program of that window handle: with the hidden main window when
+// there is a window system, otherwise without a window (app/service_host).
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@
 
 namespace {
 
+#ifdef TESSARO_WITH_GUI
+constexpr bool kWindowBuilt = true;
+#else
+constexpr bool kWindowBuilt = false;
+#endif
+
 volatile std::sig_atomic_t stopService = 0;
 
 // WND= without a window system: the headless service, which SIGTERM and SIGINT end cleanly.
@@ -30,7 +37,7 @@ int RunServiceWithoutWindow(tessaro::BankData& data, tessaro::ProgramState& stat
   tessaro::DeriveContext ctx;
   ctx.data = &data;
   tessaro::ServiceHostOptions options;
-  options.runtimeDir = tessaro::RuntimeDirectory();
+  options.runtimeDir = state.runtimeDirectory;
   options.clientWindow = state.params.clientWindow;
   options.stopRequested = [] { return stopService != 0; };
   if (tessaro::RunHeadlessService(ctx, options) != 0)
@@ -48,7 +55,15 @@ int main(int argc, char** argv) {
 #ifdef TESSARO_WITH_GUI
   env.runWindow = tessaro::RunMainWindow;
 #endif
-  env.runService = [&data](tessaro::ProgramState& state) { return RunServiceWithoutWindow(data, state); };
+  env.runService = [&data](tessaro::ProgramState& state) {
+    const tessaro::ServiceHost host = tessaro::ChooseServiceHost(
+        kWindowBuilt, std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+#ifdef TESSARO_WITH_GUI
+    if (host == tessaro::ServiceHost::kHiddenWindow) return tessaro::RunServiceWindow(state);
+#endif
+    (void)host;
+    return RunServiceWithoutWindow(data, state);
+  };
   // The data set closes with `data` at the end of the run.
   return tessaro::RunProgram(std::vector<std::string>(argv + 1, argv + argc), env);
 }
