@@ -145,9 +145,6 @@ TEST(Edition, MarkerOnlyInThePublicDirectoryShortMarkersAndNoPictures) {
   EXPECT_EQ(SelectEdition(work.path(), pub.path(), "Borea-Tessaro.dat"), 0);
 }
 
-}  // namespace
-}  // namespace tessaro
-
 // WND= gets the hidden window only when there is both a window in the build and a window
 // system to put it on; a service started without a display must still answer.
 TEST(ServiceHostChoice, HiddenWindowOnlyWithWindowsBuiltAndADisplay) {
@@ -169,3 +166,6 @@ TEST(ServiceHostChoice, HiddenWindowOnlyWithWindowsBuiltAndADisplay) {
         << c.windowBuilt << " " << (c.qpa ? c.qpa : "-") << " " << (c.display ? c.display : "-");
   }
 }
+
+}  // namespace
+}  // namespace tessaro
