@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
       {"shell", tessaro_gui_tests::MakeShellSuite},
       {"mainwindow", tessaro_gui_tests::MakeMainWindowSuite},
       {"docs", tessaro_gui_tests::MakeDocsSuite},
+      {"banksearch", tessaro_gui_tests::MakeBankSearchSuite},
   };
   const char* wanted = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
   // The remaining arguments go to Qt Test, behind the program name.
