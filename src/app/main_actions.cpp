@@ -11,12 +11,13 @@ struct TagDialog {
   FunctionDialog dialog;
   int mode;
 };
-constexpr std::array<TagDialog, 7> kTagDialogs = {{
+constexpr std::array<TagDialog, 8> kTagDialogs = {{
     {kTagDkConversion, FunctionDialog::kDkConversion, 0},
     {kTagFreeConversion, FunctionDialog::kFreeConversion, 0},
     {kTagManualDerivation, FunctionDialog::kManualDerivation, 0},
     {kTagIbanCheck, FunctionDialog::kIbanCheck, 0},
     {kTagCiCheck, FunctionDialog::kCiCheck, 0},
+    {kTagBankSearch, FunctionDialog::kBankSearch, 0},
     {kTagIbanCountries, FunctionDialog::kCountryList, 1},
     {kTagSepaCountries, FunctionDialog::kCountryList, 2},
 }};

@@ -22,6 +22,7 @@ enum MainTag : int {
   kTagManualDerivation = 211,
   kTagIbanCheck = 212,
   kTagCiCheck = 213,
+  kTagBankSearch = 214,
   kTagIbanCountries = 311,
   kTagSepaCountries = 312,
   kTagHelp = 911,
@@ -39,6 +40,7 @@ enum class FunctionDialog {
   kIbanCheck,
   kCiCheck,
   kCountryList,
+  kBankSearch,
 };
 
 enum class MainActionKind {

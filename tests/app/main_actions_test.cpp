@@ -28,6 +28,7 @@ TEST(MainActions, EveryTagReachesItsAction) {
       {211, MainActionKind::kDialog, FunctionDialog::kManualDerivation, 0, "", 0},
       {212, MainActionKind::kDialog, FunctionDialog::kIbanCheck, 0, "", 0},
       {213, MainActionKind::kDialog, FunctionDialog::kCiCheck, 0, "", 0},
+      {214, MainActionKind::kDialog, FunctionDialog::kBankSearch, 0, "", 0},
       {311, MainActionKind::kDialog, FunctionDialog::kCountryList, 1, "", 0},
       {312, MainActionKind::kDialog, FunctionDialog::kCountryList, 2, "", 0},
       {911, MainActionKind::kHelpContents, FunctionDialog::kNone, 0, "", 0},
@@ -53,7 +54,7 @@ TEST(MainActions, EveryTagReachesItsAction) {
 TEST(MainActions, DialogNotBuiltGivesTheNotAvailableMessage) {
   // Only the IBAN check is built: every other dialog tag says so, the rest is unaffected.
   const auto onlyIbanCheck = [](FunctionDialog d) { return d == FunctionDialog::kIbanCheck; };
-  for (int tag : {111, 112, 211, 213, 311, 312}) {
+  for (int tag : {111, 112, 211, 213, 214, 311, 312}) {
     SCOPED_TRACE(tag);
     const MainAction a = ActionForTag(tag, onlyIbanCheck);
     EXPECT_EQ(a.kind, MainActionKind::kNotAvailable);

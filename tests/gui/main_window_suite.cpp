@@ -77,6 +77,7 @@ struct Harness {
           {FunctionDialog::kDkConversion, "dk"},       {FunctionDialog::kFreeConversion, "free"},
           {FunctionDialog::kManualDerivation, "manual"}, {FunctionDialog::kIbanCheck, "iban"},
           {FunctionDialog::kCiCheck, "ci"},            {FunctionDialog::kCountryList, "countries"},
+          {FunctionDialog::kBankSearch, "bank search"},
       };
       for (const auto& [kind, name] : dialogs) {
         const std::string n = name;
@@ -103,6 +104,7 @@ class MainWindowSuite : public QObject {
     QTest::newRow("211") << 211 << "dialog manual" << 0;
     QTest::newRow("212") << 212 << "dialog iban" << 0;
     QTest::newRow("213") << 213 << "dialog ci" << 0;
+    QTest::newRow("214") << 214 << "dialog bank search" << 0;
     QTest::newRow("311") << 311 << "dialog countries 1" << 0;
     QTest::newRow("312") << 312 << "dialog countries 2" << 0;
     QTest::newRow("911") << 911 << "" << 0;

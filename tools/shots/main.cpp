@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     tessaro::ShotStudio studio;
     tessaro::ShellShots(studio, grab);
     tessaro::MainWindowShots(studio, grab);
+    tessaro::BankSearchShots(studio, grab);
   }
   if (!densePass) {
     const int dense = QProcess::execute(QCoreApplication::applicationFilePath(),

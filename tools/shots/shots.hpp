@@ -33,5 +33,7 @@ using Grab = std::function<void(const QString& name, QWidget* window)>;
 void ShellShots(ShotStudio& studio, const Grab& grab);
 // The main window on the sample installation, before and after the disclaimer.
 void MainWindowShots(ShotStudio& studio, const Grab& grab);
+// The bank search over the sample data, unfiltered and narrowed to "Berlin".
+void BankSearchShots(ShotStudio& studio, const Grab& grab);
 
 }  // namespace tessaro

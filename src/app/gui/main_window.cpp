@@ -170,6 +170,7 @@ void TTS_OR_KM::BuildMenus() {
   calc->addSeparator();
   AddTagAction(calc, kTagIbanCheck, QStringLiteral("IBAN prüfen"));
   AddTagAction(calc, kTagCiCheck, QStringLiteral("CI prüfen"));
+  AddTagAction(calc, kTagBankSearch, QStringLiteral("Bankleitzahl oder BIC suchen"));
 
   QMenu* infos = menuBar()->addMenu(QStringLiteral("Infos"));
   AddTagAction(infos, kTagIbanCountries, QStringLiteral("Liste der Länder mit einer IBAN"));

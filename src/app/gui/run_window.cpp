@@ -15,9 +15,11 @@
 #include "app/messages.hpp"
 #include "app/program.hpp"
 #include "bankdir/bank_data.hpp"
+#include "dialogs/bank_search.hpp"
 #include "dialogs/controls.hpp"
 #include "dialogs/wait_form.hpp"
 #include "support/files.hpp"
+#include "support/home_country.hpp"
 
 namespace tessaro {
 
@@ -63,6 +65,11 @@ int RunWindowLoop(ProgramState& state, bool serviceMode) {
   services.workDir = work;
   services.runtimeDir = state.runtimeDirectory;
   services.clientWindow = serviceMode ? state.params.clientWindow : 0;
+  // From the menu the bank search only looks a bank up: the main window has no field to fill.
+  services.dialogs[FunctionDialog::kBankSearch] = [&data](GuiContext& context, QWidget* owner, int) {
+    CountryContext home;
+    ShowBankSearch(context, data, home, owner, BankSearchMode::kLookUp);
+  };
   TTS_OR_KM window(std::move(services));
   QTimer stopPoll;
   if (serviceMode) {
