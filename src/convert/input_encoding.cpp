@@ -63,6 +63,7 @@ InputEncoding ProbeInputEncoding(ReplaySource& in) {
 }
 
 Utf8LineCodec::Utf8LineCodec(std::string_view reserved) {
+  for (int b = 0; b < 256; ++b) valid_[static_cast<std::size_t>(b)] = IsValidChar(static_cast<unsigned char>(b));
   for (int b = 0x80; b <= 0xDF; ++b) {
     const auto c = static_cast<unsigned char>(b);
     pool_[c] = !IsValidChar(c) && UpperChar(c) == c;
@@ -82,7 +83,7 @@ void Utf8LineCodec::Decode(std::string_view line, bool blankInvalid, std::string
   while (i < line.size()) {
     const auto lead = static_cast<unsigned char>(line[i]);
     if (lead < 0x80) {
-      if (IsValidChar(lead)) out.push_back(static_cast<char>(lead));
+      if (valid_[lead]) out.push_back(static_cast<char>(lead));
       else invalid();
       ++i;
       continue;
@@ -116,17 +117,21 @@ void Utf8LineCodec::Decode(std::string_view line, bool blankInvalid, std::string
         continue;
       }
     }
-    if (IsValidChar(b)) out.push_back(static_cast<char>(b));
+    if (valid_[b]) out.push_back(static_cast<char>(b));
     else invalid();
   }
 }
 
 void Utf8LineCodec::Encode(std::string_view line, std::string& out) const {
-  for (char ch : line) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 0x80) out.push_back(ch);
-    else AppendUtf8(out, standsFor_[b] != 0 ? standsFor_[b] : Cp1252CodePoint(b));
+  std::size_t plain = 0;  // start of the ASCII run not yet appended: appended in one piece
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    if (b < 0x80) continue;
+    out.append(line.substr(plain, i - plain));
+    AppendUtf8(out, standsFor_[b] != 0 ? standsFor_[b] : Cp1252CodePoint(b));
+    plain = i + 1;
   }
+  out.append(line.substr(plain));
 }
 
 }  // namespace tessaro

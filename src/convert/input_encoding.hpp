@@ -60,6 +60,7 @@ class Utf8LineCodec {
   std::string result;  // scratch: a result line in code page 1252, before Encode()
 
  private:
+  std::array<bool, 256> valid_{};          // IsValidChar, at hand for the per-byte loop
   std::array<bool, 256> pool_{};           // bytes that may stand for a foreign character
   std::array<char32_t, 256> standsFor_{};  // the character a placeholder stands for in this line, 0 = none
   std::array<unsigned char, 256> used_{};  // the placeholders handed out in this line, in order
