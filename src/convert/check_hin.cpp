@@ -1,5 +1,6 @@
 #include "convert/check_hin.hpp"
 
+#include "convert/input_encoding.hpp"
 #include "platform/paths.hpp"
 #include "support/numbers.hpp"
 #include "support/text.hpp"
@@ -41,7 +42,13 @@ HinError CheckLine(std::string_view u, HinCheck& c) {
 
 HinCheck CheckHinLines(ByteSource& source) {
   HinCheck c;
-  LineReader reader(source);
+  // A UTF-8 file (spreadsheet programs write the byte order mark) is checked as its lines will
+  // be converted: decoded, one column per character.
+  ReplaySource probed(source, kEncodingProbeBytes);
+  const bool fromUtf8 = ProbeInputEncoding(probed) != InputEncoding::kCp1252;
+  Utf8LineCodec utf8;
+  std::string decoded;
+  LineReader reader(probed);
   std::string line;
   int n = 0;
   for (;;) {
@@ -53,7 +60,8 @@ HinCheck CheckHinLines(ByteSource& source) {
     }
     if (IsBlank(line)) continue;
     if (++n > kHinCheckLines) break;
-    const HinError e = CheckLine(UpperStr(line), c);
+    if (fromUtf8) utf8.Decode(line, true, decoded);
+    const HinError e = CheckLine(UpperStr(fromUtf8 ? decoded : line), c);
     if (e != HinError::kNone) {
       c.error = e;
       c.errorLine = n;

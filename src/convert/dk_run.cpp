@@ -6,17 +6,37 @@
 
 namespace tessaro {
 
+namespace {
+
+// Splits the reduced line in ctx.line, converts it and appends the result line (without its end).
+void ConvertReducedDkLine(ConversionContext& ctx, LineFormat format, std::string& out) {
+  ctx.fields.Clear();
+  SplitDkRecord(ctx, format, ctx.line);
+  ConvertDkRecord(ctx);
+  AppendDkRecord(ctx, format, out);
+}
+
+}  // namespace
+
+bool ConvertDkLine(ConversionContext& ctx, LineFormat format, std::string_view line, std::string& out,
+                   Utf8LineCodec& utf8) {
+  utf8.Decode(line, format == LineFormat::kFixedLength, ctx.line);
+  utf8.result.clear();
+  ConvertReducedDkLine(ctx, format, utf8.result);
+  if (utf8.result.empty()) return false;
+  utf8.Encode(utf8.result, out);
+  out.append("\r\n");
+  return true;
+}
+
 bool ConvertDkLine(ConversionContext& ctx, LineFormat format, std::string_view line, std::string& out) {
   if (format == LineFormat::kCsv) {
     AssignValidChars(ctx.line, line);
   } else {
     AssignBlankedInvalidChars(ctx.line, line);
   }
-  ctx.fields.Clear();
-  SplitDkRecord(ctx, format, ctx.line);
-  ConvertDkRecord(ctx);
   const std::size_t before = out.size();
-  AppendDkRecord(ctx, format, out);
+  ConvertReducedDkLine(ctx, format, out);
   if (out.size() == before) return false;
   out.append("\r\n");
   return true;
@@ -24,8 +44,21 @@ bool ConvertDkLine(ConversionContext& ctx, LineFormat format, std::string_view l
 
 RunOutcome ConvertDkStream(ConversionContext& ctx, LineFormat format, ByteSource& in, ByteSink& out,
                            std::uint64_t total, const RunHooks* hooks) {
-  return ConvertLines(in, out, total, hooks, [&](std::string_view raw, std::string& buffer) {
-    return ConvertDkLine(ctx, format, raw, buffer);
+  ReplaySource probed(in, kEncodingProbeBytes);
+  const InputEncoding encoding = ProbeInputEncoding(probed);
+  if (encoding == InputEncoding::kCp1252) {
+    return ConvertLines(probed, out, total, hooks, [&](std::string_view raw, std::string& buffer) {
+      return ConvertDkLine(ctx, format, raw, buffer);
+    });
+  }
+  if (encoding == InputEncoding::kUtf8WithMark && !out.Write(kUtf8Mark.data(), kUtf8Mark.size())) {
+    RunOutcome failed;
+    failed.error = RunError::kWrite;
+    return failed;
+  }
+  Utf8LineCodec utf8;
+  return ConvertLines(probed, out, total, hooks, [&](std::string_view raw, std::string& buffer) {
+    return ConvertDkLine(ctx, format, raw, buffer, utf8);
   });
 }
 

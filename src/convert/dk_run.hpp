@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/conversion_context.hpp"
+#include "convert/input_encoding.hpp"
 #include "convert/line_io.hpp"
 
 namespace tessaro {
@@ -16,8 +17,13 @@ namespace tessaro {
 // their columns), splits, converts and appends the result line with CR LF to `out`. True when
 // a result line was appended.
 bool ConvertDkLine(ConversionContext& ctx, LineFormat format, std::string_view line, std::string& out);
+// The same for a line of a UTF-8 file: decoded (and reduced) with `utf8`, the result line
+// appended in UTF-8.
+bool ConvertDkLine(ConversionContext& ctx, LineFormat format, std::string_view line, std::string& out,
+                   Utf8LineCodec& utf8);
 
-// Converts every non-empty line of `in` into `out` with the context's Schnitt. `total` is the
+// Converts every non-empty line of `in` into `out` with the context's Schnitt. A UTF-8 input
+// (see input_encoding.hpp) gives a UTF-8 output, with the byte order mark when it had one. `total` is the
 // input's size for the progress hook (0 when unknown). The outcome's result() is true when at
 // least one result line was written and nothing went wrong (cancel, read or write error).
 RunOutcome ConvertDkStream(ConversionContext& ctx, LineFormat format, ByteSource& in, ByteSink& out,

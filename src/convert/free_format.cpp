@@ -1,6 +1,7 @@
 #include "convert/free_format.hpp"
 
 #include "convert/file_run.hpp"
+#include "convert/input_encoding.hpp"
 
 #include "convert/dk_record.hpp"
 #include "convert/erg_code.hpp"
@@ -109,19 +110,37 @@ std::string MakeSDFBICIBAN(ConversionContext& ctx, std::string_view line) {
 
 RunOutcome DoConvertStream(ConversionContext& ctx, LineFormat format, ByteSource& in, ByteSink& out,
                            std::uint64_t total, const RunHooks* hooks) {
-  return ConvertLines(in, out, total, hooks, [&](std::string_view raw, std::string& buf) {
+  ReplaySource probed(in, kEncodingProbeBytes);
+  const InputEncoding encoding = ProbeInputEncoding(probed);
+  if (encoding == InputEncoding::kUtf8WithMark && !out.Write(kUtf8Mark.data(), kUtf8Mark.size())) {
+    RunOutcome failed;
+    failed.error = RunError::kWrite;
+    return failed;
+  }
+  std::string reserved;
+  if (ctx.schnitt.hasSeparator) reserved.push_back(ctx.schnitt.separator);
+  if (ctx.schnitt.hasDelimiter) reserved.push_back(ctx.schnitt.delimiter);
+  Utf8LineCodec utf8(reserved);
+  const bool fromUtf8 = encoding != InputEncoding::kCp1252;
+  return ConvertLines(probed, out, total, hooks, [&](std::string_view raw, std::string& buf) {
     ctx.fields.Clear();
-    const std::size_t before = buf.size();
+    // A UTF-8 line is decoded and reduced in one step and its result encoded back.
+    std::string& result = fromUtf8 ? utf8.result : buf;
+    if (fromUtf8) result.clear();
+    const std::size_t before = result.size();
     if (format == LineFormat::kCsv) {
-      AssignValidChars(ctx.line, raw);
+      if (fromUtf8) utf8.Decode(raw, false, ctx.line);
+      else AssignValidChars(ctx.line, raw);
       FillTextFeld(ctx, ctx.line);
-      AppendFreeCsvLine(ctx, ConvertFreeRecord(ctx), buf);
+      AppendFreeCsvLine(ctx, ConvertFreeRecord(ctx), result);
     } else {
       // Blanks in place of invalid characters keep bank code and account at their positions.
-      AssignBlankedInvalidChars(ctx.line, raw);
-      buf.append(MakeSDFBICIBAN(ctx, ctx.line));
+      if (fromUtf8) utf8.Decode(raw, true, ctx.line);
+      else AssignBlankedInvalidChars(ctx.line, raw);
+      result.append(MakeSDFBICIBAN(ctx, ctx.line));
     }
-    if (buf.size() != before) buf.append("\r\n");
+    if (fromUtf8) utf8.Encode(result, buf);
+    if (result.size() != before) buf.append("\r\n");
     return true;  // every processed line counts, written or not
   });
 }

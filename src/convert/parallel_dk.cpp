@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/dk_run.hpp"
+#include "convert/input_encoding.hpp"
 #include "support/text.hpp"
 
 namespace tessaro {
@@ -92,9 +93,11 @@ void ReadChunks(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
   sh.writerCv.notify_all();
 }
 
-void ConvertChunks(Shared& sh, Deriver& deriver, LineFormat format, const Schnitt& schnitt) {
+void ConvertChunks(Shared& sh, Deriver& deriver, LineFormat format, const Schnitt& schnitt, InputEncoding encoding) {
   ConversionContext ctx(deriver);
   ctx.schnitt = schnitt;
+  Utf8LineCodec utf8;
+  const bool fromUtf8 = encoding != InputEncoding::kCp1252;
   for (;;) {
     std::unique_ptr<Chunk> c;
     {
@@ -106,7 +109,9 @@ void ConvertChunks(Shared& sh, Deriver& deriver, LineFormat format, const Schnit
     }
     std::size_t begin = 0;
     for (const std::size_t end : c->ends) {
-      if (ConvertDkLine(ctx, format, std::string_view(c->input).substr(begin, end - begin), c->output)) c->wrote = true;
+      const std::string_view line = std::string_view(c->input).substr(begin, end - begin);
+      if (fromUtf8 ? ConvertDkLine(ctx, format, line, c->output, utf8) : ConvertDkLine(ctx, format, line, c->output))
+        c->wrote = true;
       begin = end;
     }
     std::string().swap(c->input);
@@ -126,9 +131,9 @@ void ReaderLoop(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
   }
 }
 
-void WorkerLoop(Shared& sh, Deriver& deriver, LineFormat format, const Schnitt& schnitt) {
+void WorkerLoop(Shared& sh, Deriver& deriver, LineFormat format, const Schnitt& schnitt, InputEncoding encoding) {
   try {
-    ConvertChunks(sh, deriver, format, schnitt);
+    ConvertChunks(sh, deriver, format, schnitt, encoding);
   } catch (...) {
     sh.Fail();
   }
@@ -169,13 +174,21 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
   if (opt.chunkLines == 0) opt.chunkLines = 1;
   const std::size_t limit = opt.chunksInFlight != 0 ? opt.chunksInFlight : 2 * workers + 2;
 
+  // The encoding is found here, once, so that every worker decodes alike.
+  ReplaySource probed(in, kEncodingProbeBytes);
+  const InputEncoding encoding = ProbeInputEncoding(probed);
+  if (encoding == InputEncoding::kUtf8WithMark && !out.Write(kUtf8Mark.data(), kUtf8Mark.size())) {
+    outcome.error = RunError::kWrite;
+    return outcome;
+  }
+
   Shared sh;
   std::vector<std::thread> threads;
   bool started = true;
   try {
-    threads.emplace_back(ReaderLoop, std::ref(sh), std::ref(in), std::cref(opt), limit);
+    threads.emplace_back(ReaderLoop, std::ref(sh), std::ref(probed), std::cref(opt), limit);
     for (std::size_t i = 0; i < workers; ++i)
-      threads.emplace_back(WorkerLoop, std::ref(sh), std::ref(*derivers[i]), format, std::cref(schnitt));
+      threads.emplace_back(WorkerLoop, std::ref(sh), std::ref(*derivers[i]), format, std::cref(schnitt), encoding);
   } catch (...) {
     started = false;
   }

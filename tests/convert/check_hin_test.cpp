@@ -57,7 +57,12 @@ TEST(CheckHinFile, VariantsErrorsAndProtocols) {
       {"only 20 lines are checked", twentyOk + "XX\r\n", 0, ""},
       {"only 255 characters of a line are looked at", "DE;a;" + std::string(300, 'b') + ";c;d;12345678;1\r\n", 0,
        kHead + kCsv + PositionError(1)},
-      {"UTF-8 byte order mark hides the country code", "\xEF\xBB\xBF" + kCsvLine, -1, kHead + kNeither + CountryError(1)},
+      {"UTF-8 byte order mark is read over", "\xEF\xBB\xBF" + kCsvLine, 0, ""},
+      // "M\xC3\xBCller": two bytes, one column; read as code page 1252 the bank code would move.
+      {"UTF-8 fixed line counts characters", "DE" + std::string(44, 'x') + "M\xC3\xBCller" + "12345678" + "1234567890\r\n",
+       1, ""},
+      {"code page 1252 fixed line counts bytes", "DE" + std::string(44, 'x') + "M\xFCller" + "12345678" + "1234567890\r\n",
+       1, ""},
       {"no line end", "DE;a;b;c;d;1;1", 0, kHead + kCsv + BankError(1)},
       {"only blank lines", "\r\n \r\n\t\r\n", -1, ""},
       {"lines ended by CR alone", "DE;a;b;c;d;12345678;1\rDE;a;b;c;d;09999999;1\r", 0, kHead + kCsv + BankError(2)},

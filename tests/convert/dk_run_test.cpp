@@ -41,8 +41,9 @@ TEST_F(DkRunTest, EveryNonEmptyLineOfABadFileYieldsOneResultLine) {
   EXPECT_TRUE(o.result());
   EXPECT_EQ(o.records, 6u);
   EXPECT_EQ(o.error, RunError::kNone);
+  // The byte order mark makes it a UTF-8 file: the output starts with the mark as well.
   const std::vector<std::string> expected = {
-      "\"DE\";\"a\";\"b\";\"c\";\"d\";12345678;1234567890" + kGood,
+      "\xEF\xBB\xBF\"DE\";\"a\";\"b\";\"c\";\"d\";12345678;1234567890" + kGood,
       "\"DE\";\"ab\";\"c\";\"d\";\"e\";12345678;1" + kGood,
       "\"DE\";;\"c\";\"d\";\"e\";1234X678;12AB;;;;;10",
       "\"DE\";\"" + std::string(80, 'z') + "\";\"c\";\"d\";\"e\";12345678;1" + kGood,
