@@ -14,6 +14,7 @@ bool ConvertDkLine(ConversionContext& ctx, LineFormat format, std::string_view l
   }
   ctx.fields.Clear();
   SplitDkRecord(ctx, format, ctx.line);
+  ctx.damage.Inspect(ctx.lineNumber, ctx.fields.at(kDkBankCode), ctx.fields.at(kDkAccount));
   ConvertDkRecord(ctx);
   const std::size_t before = out.size();
   AppendDkRecord(ctx, format, out);
@@ -24,9 +25,16 @@ bool ConvertDkLine(ConversionContext& ctx, LineFormat format, std::string_view l
 
 RunOutcome ConvertDkStream(ConversionContext& ctx, LineFormat format, ByteSource& in, ByteSink& out,
                            std::uint64_t total, const RunHooks* hooks) {
-  return ConvertLines(in, out, total, hooks, [&](std::string_view raw, std::string& buffer) {
-    return ConvertDkLine(ctx, format, raw, buffer);
-  });
+  ctx.damage = DamageReport{};
+  RunOutcome outcome = ConvertLines(
+      in, out, total, hooks,
+      [&](std::uint64_t lineNumber, std::string_view raw, std::string& buffer) {
+        ctx.lineNumber = lineNumber;
+        return ConvertDkLine(ctx, format, raw, buffer);
+      },
+      ctx.firstLineIsHeader);
+  outcome.AddDamage(ctx.damage);
+  return outcome;
 }
 
 RunOutcome ConvertDkFile(ConversionContext& ctx, const RunHooks* hooks, LineFormat format,

@@ -109,21 +109,31 @@ std::string MakeSDFBICIBAN(ConversionContext& ctx, std::string_view line) {
 
 RunOutcome DoConvertStream(ConversionContext& ctx, LineFormat format, ByteSource& in, ByteSink& out,
                            std::uint64_t total, const RunHooks* hooks) {
-  return ConvertLines(in, out, total, hooks, [&](std::string_view raw, std::string& buf) {
-    ctx.fields.Clear();
-    const std::size_t before = buf.size();
-    if (format == LineFormat::kCsv) {
-      AssignValidChars(ctx.line, raw);
-      FillTextFeld(ctx, ctx.line);
-      AppendFreeCsvLine(ctx, ConvertFreeRecord(ctx), buf);
-    } else {
-      // Blanks in place of invalid characters keep bank code and account at their positions.
-      AssignBlankedInvalidChars(ctx.line, raw);
-      buf.append(MakeSDFBICIBAN(ctx, ctx.line));
-    }
-    if (buf.size() != before) buf.append("\r\n");
-    return true;  // every processed line counts, written or not
-  });
+  ctx.damage = DamageReport{};
+  const Schnitt& s = ctx.schnitt;
+  RunOutcome outcome = ConvertLines(
+      in, out, total, hooks,
+      [&](std::uint64_t lineNumber, std::string_view raw, std::string& buf) {
+        ctx.fields.Clear();
+        const std::size_t before = buf.size();
+        if (format == LineFormat::kCsv) {
+          AssignValidChars(ctx.line, raw);
+          FillTextFeld(ctx, ctx.line);
+          ctx.damage.Inspect(lineNumber, ctx.fields.at(s.bankPlace), ctx.fields.at(s.accountPlace));
+          AppendFreeCsvLine(ctx, ConvertFreeRecord(ctx), buf);
+        } else {
+          // Blanks in place of invalid characters keep bank code and account at their positions.
+          AssignBlankedInvalidChars(ctx.line, raw);
+          ctx.damage.Inspect(lineNumber, Mid(ctx.line, s.bankPlace, s.bankLength),
+                             Mid(ctx.line, s.accountPlace, s.accountLength));
+          buf.append(MakeSDFBICIBAN(ctx, ctx.line));
+        }
+        if (buf.size() != before) buf.append("\r\n");
+        return true;  // every processed line counts, written or not
+      },
+      ctx.firstLineIsHeader);
+  outcome.AddDamage(ctx.damage);
+  return outcome;
 }
 
 RunOutcome DoConvert(ConversionContext& ctx, LineFormat format, const std::string& inputPath,
