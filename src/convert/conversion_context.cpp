@@ -19,4 +19,9 @@ bool RunOutcome::HasWarning(RunWarning w) const {
   return false;
 }
 
+void RunOutcome::AddDamage(const DamageReport& report) {
+  damage.Append(report);
+  if (damage.any() && !HasWarning(RunWarning::kSpreadsheetDamage)) warnings.push_back(RunWarning::kSpreadsheetDamage);
+}
+
 }  // namespace tessaro

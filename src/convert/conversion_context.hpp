@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/deriver.hpp"
+#include "convert/spreadsheet_damage.hpp"
 #include "derive/derivation_result.hpp"
 #include "support/home_country.hpp"
 
@@ -103,6 +104,7 @@ enum class RunError {
 // Something the user should hear about that did not make the run fail.
 enum class RunWarning {
   kProtocolNotWritten,  // batch mode: the check found an error, but its protocol could not be written
+  kSpreadsheetDamage,   // bank code or account fields looked damaged by a spreadsheet (see `damage`)
 };
 
 // What a conversion run reports, whichever run it was (single-threaded, parallel, batch).
@@ -111,6 +113,10 @@ struct RunOutcome {
   bool lineCounted = false;   // at least one line counts towards the result
   RunError error = RunError::kNone;
   std::vector<RunWarning> warnings;
+  DamageReport damage;  // the lines whose bank code or account looked damaged by a spreadsheet
+
+  // Takes over the damage a run's context has counted, with its warning when there was any.
+  void AddDamage(const DamageReport& report);
 
   // The run's answer to "converted?": a line counted and nothing went wrong, so a run that
   // failed half-way never reports success.
@@ -129,6 +135,9 @@ struct ConversionContext {
   DerivationResult derivation{};  // the derivation of the line just converted
   std::string line;               // scratch: the line being converted
   std::string rest;               // scratch: the part of the line not yet cut into fields
+  bool firstLineIsHeader = false; // the run copies the first line unchanged (a header row)
+  std::uint64_t lineNumber = 0;   // the number of the line being converted in its input
+  DamageReport damage;            // spreadsheet damage seen in the lines converted so far
 };
 
 }  // namespace tessaro

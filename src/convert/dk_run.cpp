@@ -12,6 +12,7 @@ namespace {
 void ConvertReducedDkLine(ConversionContext& ctx, LineFormat format, std::string& out) {
   ctx.fields.Clear();
   SplitDkRecord(ctx, format, ctx.line);
+  ctx.damage.Inspect(ctx.lineNumber, ctx.fields.at(kDkBankCode), ctx.fields.at(kDkAccount));
   ConvertDkRecord(ctx);
   AppendDkRecord(ctx, format, out);
 }
@@ -46,20 +47,23 @@ RunOutcome ConvertDkStream(ConversionContext& ctx, LineFormat format, ByteSource
                            std::uint64_t total, const RunHooks* hooks) {
   ReplaySource probed(in, kEncodingProbeBytes);
   const InputEncoding encoding = ProbeInputEncoding(probed);
-  if (encoding == InputEncoding::kCp1252) {
-    return ConvertLines(probed, out, total, hooks, [&](std::string_view raw, std::string& buffer) {
-      return ConvertDkLine(ctx, format, raw, buffer);
-    });
-  }
   if (encoding == InputEncoding::kUtf8WithMark && !out.Write(kUtf8Mark.data(), kUtf8Mark.size())) {
     RunOutcome failed;
     failed.error = RunError::kWrite;
     return failed;
   }
+  ctx.damage = DamageReport{};
   Utf8LineCodec utf8;
-  return ConvertLines(probed, out, total, hooks, [&](std::string_view raw, std::string& buffer) {
-    return ConvertDkLine(ctx, format, raw, buffer, utf8);
-  });
+  const bool fromUtf8 = encoding != InputEncoding::kCp1252;
+  RunOutcome outcome = ConvertLines(
+      probed, out, total, hooks,
+      [&](std::uint64_t lineNumber, std::string_view raw, std::string& buffer) {
+        ctx.lineNumber = lineNumber;
+        return fromUtf8 ? ConvertDkLine(ctx, format, raw, buffer, utf8) : ConvertDkLine(ctx, format, raw, buffer);
+      },
+      ctx.firstLineIsHeader);
+  outcome.AddDamage(ctx.damage);
+  return outcome;
 }
 
 RunOutcome ConvertDkFile(ConversionContext& ctx, const RunHooks* hooks, LineFormat format,

@@ -10,17 +10,25 @@
 namespace tessaro {
 
 RunOutcome ConvertLines(ByteSource& in, ByteSink& out, std::uint64_t total, const RunHooks* hooks,
-                        const LineConversion& convertLine) {
+                        const LineConversion& convertLine, bool firstLineIsHeader) {
   RunOutcome outcome;
   LineReader reader(in);
   BufferedWriter writer(out);
   std::string raw;
+  std::uint64_t lineNumber = 0;
   for (;;) {
     const LineStatus st = reader.Next(raw);
     if (st == LineStatus::kEnd) break;
     if (st == LineStatus::kError) {
       outcome.error = RunError::kRead;
       break;
+    }
+    ++lineNumber;
+    if (lineNumber == 1 && firstLineIsHeader) {
+      CopyHeaderLine(raw, writer.buffer());
+      writer.Commit();
+      if (writer.failed()) break;
+      continue;
     }
     if (IsBlank(raw)) continue;
     if (hooks != nullptr) {
@@ -30,13 +38,18 @@ RunOutcome ConvertLines(ByteSource& in, ByteSink& out, std::uint64_t total, cons
         break;
       }
     }
-    if (convertLine(raw, writer.buffer())) outcome.lineCounted = true;
+    if (convertLine(lineNumber, raw, writer.buffer())) outcome.lineCounted = true;
     ++outcome.records;
     writer.Commit();
     if (writer.failed()) break;
   }
   if (!writer.Flush()) outcome.error = RunError::kWrite;
   return outcome;
+}
+
+void CopyHeaderLine(std::string_view line, std::string& out) {
+  out.append(line);
+  out.append("\r\n");
 }
 
 RunOutcome ConvertFiles(const std::string& inputPath, const std::string& outputPath, const StreamConversion& convert) {

@@ -13,16 +13,23 @@
 
 namespace tessaro {
 
-// Converts one request line (as read, not yet reduced to the valid characters) by appending
-// its output to `out`; returns whether the line counts towards the run's result.
-using LineConversion = std::function<bool(std::string_view raw, std::string& out)>;
+// Converts one request line (as read, not yet reduced to the valid characters; `lineNumber`
+// counts every line of the input from 1) by appending its output to `out`; returns whether the
+// line counts towards the run's result.
+using LineConversion = std::function<bool(std::uint64_t lineNumber, std::string_view raw, std::string& out)>;
 
 // The loop every run shares: lines are read one at a time, blank lines are skipped (neither
 // counted nor written), every other line is converted and counted, progress and cancel are
-// asked before each line, the output goes out through a buffer. A read error ends the input,
-// a write error ends the run; both are failures.
+// asked before each line, the output goes out through a buffer. With `firstLineIsHeader` the
+// first line is a header row: copied to the output as it stands (with CR LF), neither
+// converted nor counted. A read error ends the input, a write error ends the run; both are
+// failures.
 RunOutcome ConvertLines(ByteSource& in, ByteSink& out, std::uint64_t total, const RunHooks* hooks,
-                        const LineConversion& convertLine);
+                        const LineConversion& convertLine, bool firstLineIsHeader = false);
+
+// The header row of a run as it goes to the output: unchanged, ended with CR LF like every
+// output line.
+void CopyHeaderLine(std::string_view line, std::string& out);
 
 using StreamConversion = std::function<RunOutcome(ByteSource& in, ByteSink& out, std::uint64_t inputSize)>;
 

@@ -117,32 +117,42 @@ RunOutcome DoConvertStream(ConversionContext& ctx, LineFormat format, ByteSource
     failed.error = RunError::kWrite;
     return failed;
   }
+  ctx.damage = DamageReport{};
+  const Schnitt& s = ctx.schnitt;
   std::string reserved;
-  if (ctx.schnitt.hasSeparator) reserved.push_back(ctx.schnitt.separator);
-  if (ctx.schnitt.hasDelimiter) reserved.push_back(ctx.schnitt.delimiter);
+  if (s.hasSeparator) reserved.push_back(s.separator);
+  if (s.hasDelimiter) reserved.push_back(s.delimiter);
   Utf8LineCodec utf8(reserved);
   const bool fromUtf8 = encoding != InputEncoding::kCp1252;
-  return ConvertLines(probed, out, total, hooks, [&](std::string_view raw, std::string& buf) {
-    ctx.fields.Clear();
-    // A UTF-8 line is decoded and reduced in one step and its result encoded back.
-    std::string& result = fromUtf8 ? utf8.result : buf;
-    if (fromUtf8) result.clear();
-    const std::size_t before = result.size();
-    if (format == LineFormat::kCsv) {
-      if (fromUtf8) utf8.Decode(raw, false, ctx.line);
-      else AssignValidChars(ctx.line, raw);
-      FillTextFeld(ctx, ctx.line);
-      AppendFreeCsvLine(ctx, ConvertFreeRecord(ctx), result);
-    } else {
-      // Blanks in place of invalid characters keep bank code and account at their positions.
-      if (fromUtf8) utf8.Decode(raw, true, ctx.line);
-      else AssignBlankedInvalidChars(ctx.line, raw);
-      result.append(MakeSDFBICIBAN(ctx, ctx.line));
-    }
-    if (fromUtf8) utf8.Encode(result, buf);
-    if (result.size() != before) buf.append("\r\n");
-    return true;  // every processed line counts, written or not
-  });
+  RunOutcome outcome = ConvertLines(
+      probed, out, total, hooks,
+      [&](std::uint64_t lineNumber, std::string_view raw, std::string& buf) {
+        ctx.fields.Clear();
+        // A UTF-8 line is decoded and reduced in one step and its result encoded back.
+        std::string& result = fromUtf8 ? utf8.result : buf;
+        if (fromUtf8) result.clear();
+        const std::size_t before = result.size();
+        if (format == LineFormat::kCsv) {
+          if (fromUtf8) utf8.Decode(raw, false, ctx.line);
+          else AssignValidChars(ctx.line, raw);
+          FillTextFeld(ctx, ctx.line);
+          ctx.damage.Inspect(lineNumber, ctx.fields.at(s.bankPlace), ctx.fields.at(s.accountPlace));
+          AppendFreeCsvLine(ctx, ConvertFreeRecord(ctx), result);
+        } else {
+          // Blanks in place of invalid characters keep bank code and account at their positions.
+          if (fromUtf8) utf8.Decode(raw, true, ctx.line);
+          else AssignBlankedInvalidChars(ctx.line, raw);
+          ctx.damage.Inspect(lineNumber, Mid(ctx.line, s.bankPlace, s.bankLength),
+                             Mid(ctx.line, s.accountPlace, s.accountLength));
+          result.append(MakeSDFBICIBAN(ctx, ctx.line));
+        }
+        if (fromUtf8) utf8.Encode(result, buf);
+        if (result.size() != before) buf.append("\r\n");
+        return true;  // every processed line counts, written or not
+      },
+      ctx.firstLineIsHeader);
+  outcome.AddDamage(ctx.damage);
+  return outcome;
 }
 
 RunOutcome DoConvert(ConversionContext& ctx, LineFormat format, const std::string& inputPath,

@@ -10,6 +10,7 @@
 
 #include "convert/dk_run.hpp"
 #include "convert/input_encoding.hpp"
+#include "convert/file_run.hpp"
 #include "support/text.hpp"
 
 namespace tessaro {
@@ -20,9 +21,11 @@ struct Chunk {
   std::uint64_t seq = 0;
   std::string input;                 // the lines, back to back
   std::vector<std::size_t> ends;     // end offset of each line in `input`
+  std::vector<std::uint64_t> lineNumbers;  // each line's number in the input
   std::uint64_t consumedAfter = 0;   // input bytes consumed once this chunk was read
-  std::string output;
+  std::string output;                // the first chunk begins with the header row, if any
   bool wrote = false;
+  DamageReport damage;
 };
 
 struct Shared {
@@ -66,13 +69,20 @@ void ReadChunks(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
   };
   bool error = false;
   bool stopped = false;
+  std::uint64_t lineNumber = 0;
   for (;;) {
     const LineStatus st = reader.Next(line);
     if (st == LineStatus::kError) error = true;
     if (st != LineStatus::kLine) break;
+    ++lineNumber;
+    if (lineNumber == 1 && opt.firstLineIsHeader) {
+      CopyHeaderLine(line, chunk->output);
+      continue;
+    }
     if (IsBlank(line)) continue;
     chunk->input.append(line);
     chunk->ends.push_back(chunk->input.size());
+    chunk->lineNumbers.push_back(lineNumber);
     if (chunk->ends.size() >= opt.chunkLines || chunk->input.size() >= opt.chunkBytes) {
       chunk->consumedAfter = reader.consumed();
       if (!handOut(std::move(chunk))) {
@@ -82,7 +92,7 @@ void ReadChunks(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
       chunk = std::make_unique<Chunk>();
     }
   }
-  if (!stopped && !chunk->ends.empty()) {
+  if (!stopped && (!chunk->ends.empty() || !chunk->output.empty())) {
     chunk->consumedAfter = reader.consumed();
     handOut(std::move(chunk));
   }
@@ -108,12 +118,16 @@ void ConvertChunks(Shared& sh, Deriver& deriver, LineFormat format, const Schnit
       sh.todo.pop_front();
     }
     std::size_t begin = 0;
-    for (const std::size_t end : c->ends) {
+    ctx.damage = DamageReport{};
+    for (std::size_t i = 0; i < c->ends.size(); ++i) {
+      const std::size_t end = c->ends[i];
+      ctx.lineNumber = c->lineNumbers[i];
       const std::string_view line = std::string_view(c->input).substr(begin, end - begin);
       if (fromUtf8 ? ConvertDkLine(ctx, format, line, c->output, utf8) : ConvertDkLine(ctx, format, line, c->output))
         c->wrote = true;
       begin = end;
     }
+    c->damage = std::move(ctx.damage);
     std::string().swap(c->input);
     std::lock_guard lock(sh.m);
     sh.done.emplace(c->seq, std::move(c));
@@ -153,6 +167,7 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
     }
     ConversionContext ctx(*d);
     ctx.schnitt = schnitt;
+    ctx.firstLineIsHeader = options.firstLineIsHeader;
     try {
       return ConvertDkStream(ctx, format, in, out, total, hooks);
     } catch (...) {
@@ -222,6 +237,7 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
       }
       outcome.records += c->ends.size();
       outcome.lineCounted = outcome.lineCounted || c->wrote;
+      outcome.AddDamage(c->damage);
       ++next;
       if (hooks != nullptr && hooks->progress) hooks->progress(c->consumedAfter, total);
       std::lock_guard lock(sh.m);

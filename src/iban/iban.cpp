@@ -74,6 +74,18 @@ int RotatedMod97(const DigitBuffer& b, std::size_t first) {
   return m.Remainder();
 }
 
+// The first 40 characters of `text` that are not blanks: an IBAN may be printed in groups of
+// four, and its print form must not push its last characters past the limit.
+std::string_view FirstFortyWithoutBlanks(std::string_view text, std::array<char, 40>& buf) {
+  std::size_t n = 0;
+  for (const char c : text) {
+    if (c == ' ') continue;
+    if (n == buf.size()) break;
+    buf[n++] = c;
+  }
+  return {buf.data(), n};
+}
+
 std::string TwoDigits(int v) {
   return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
 }
@@ -96,13 +108,9 @@ std::string IbanDigits(std::string_view text) {
 }
 
 bool IbanCheck(std::string_view iban) {
-  iban = Cut(iban, 40);
   std::array<char, 40> buf{};
-  std::size_t n = 0;
   // Blanks removed, white space at the ends trimmed, letters raised.
-  for (char c : iban)
-    if (c != ' ') buf[n++] = c;
-  const std::string_view text = TrimView(std::string_view(buf.data(), n));
+  const std::string_view text = TrimView(FirstFortyWithoutBlanks(iban, buf));
   if (text.size() <= 11) return false;
 
   DigitBuffer b;
@@ -116,10 +124,10 @@ bool IbanCheck(std::string_view iban) {
 }
 
 std::string IbanCheckDigits(std::string_view text) {
-  text = Cut(text, 40);
+  std::array<char, 40> kept{};
   std::array<char, 40> buf{};
   std::size_t n = 0;
-  for (char c : text)
+  for (const char c : FirstFortyWithoutBlanks(text, kept))
     if (IsUpperLetter(c) || IsDigit(c)) buf[n++] = c;
   const std::string_view t(buf.data(), n);
   if (t.size() < 2 || !IsUpperLetter(t[0]) || !IsUpperLetter(t[1])) return {};

@@ -15,6 +15,10 @@ using testing::RunProcess;
 using testing::TempDir;
 using testing::WriteFile;
 
+const std::string kNoWarnings =
+    "\"warnings\":{\"scientific_notation\":{\"count\":0,\"lines\":[]},\"decimal_tail\":{\"count\":0,\"lines\":[]},"
+    "\"account_too_long\":{\"count\":0,\"lines\":[]}}";
+
 testing::ProcessResult Cli(std::vector<std::string> args, const std::string& input = "") {
   args.push_back("--data");
   args.push_back(TESSARO_SAMPLE_DATA);
@@ -25,7 +29,7 @@ TEST(ConvertDkCli, SameBytesAsBatchModeOnOneOrTwoThreadsAndAsAFilter) {
   TempDir d;
   auto r = Cli({"convert-dk", kExample, d / "one.csv"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":9,\"format\":\"csv\",\"edition\":\"2025-06-09\"}\n");
+  EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":9,\"format\":\"csv\",\"edition\":\"2025-06-09\"," + kNoWarnings + "}\n");
   EXPECT_EQ(ReadFile(d / "one.csv"), kExpectedResult);
 
   // A larger file: the example many times over, blank lines in between.
@@ -103,7 +107,7 @@ TEST(ConvertDkCli, AGivenFormatConvertsInputsLargerThanTheDetectionBuffer) {
       const auto r = Cli({"convert-dk", d / "big.txt", d / "out.txt", "--format", c.format, "--threads", threads});
       EXPECT_EQ(r.exitCode, 0) << c.format << ": " << r.err;
       EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":" + std::to_string(lines) + ",\"format\":\"" + c.format +
-                           "\",\"edition\":\"2025-06-09\"}\n");
+                           "\",\"edition\":\"2025-06-09\"," + kNoWarnings + "}\n");
       const std::string out = ReadFile(d / "out.txt");
       const std::string one = c.result + "\r\n";
       EXPECT_EQ(out.size(), one.size() * lines) << c.format;
@@ -118,14 +122,14 @@ TEST(ConvertCli, AFailedRunNeverReportsSuccessAndLeavesNoOutput) {
   TempDir d;
   auto r = Cli({"convert-dk", unreadable, d / "out.csv", "--format", "csv"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "{\"result\":false,\"record_count\":0,\"format\":\"csv\",\"edition\":\"2025-06-09\"}\n");
+  EXPECT_EQ(r.out, "{\"result\":false,\"record_count\":0,\"format\":\"csv\",\"edition\":\"2025-06-09\"," + kNoWarnings + "}\n");
   EXPECT_NE(r.err.find("read error"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(d / "out.csv"));
 
   r = Cli({"convert-free", "csv", unreadable, d / "free.csv", "--sep", ";", "--qual", "none", "--bank", "1",
            "--account", "2", "--bic", "3", "--iban", "4", "--code", "5", "--fields", "5"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "{\"result\":false,\"record_count\":0,\"edition\":\"2025-06-09\"}\n");
+  EXPECT_EQ(r.out, "{\"result\":false,\"record_count\":0,\"edition\":\"2025-06-09\"," + kNoWarnings + "}\n");
   EXPECT_FALSE(std::filesystem::exists(d / "free.csv"));
 }
 
@@ -135,7 +139,7 @@ TEST(ConvertFreeCli, DelimitedWithAndWithoutDelimiter) {
   auto r = Cli({"convert-free", "csv", d / "in.csv", d / "out.csv", "--sep", ";", "--qual", "none", "--bank", "1",
                 "--account", "2", "--bic", "4", "--iban", "5", "--code", "6", "--fields", "3"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":2,\"edition\":\"2025-06-09\"}\n");
+  EXPECT_EQ(r.out, "{\"result\":true,\"record_count\":2,\"edition\":\"2025-06-09\"," + kNoWarnings + "}\n");
   EXPECT_EQ(ReadFile(d / "out.csv"),
             "10070000;0123456600;x;DEUTDEBBXXX;DE27100700000123456600;00\r\n"
             "20050550;1234567890;;;;11\r\n");
@@ -178,6 +182,43 @@ TEST(ConvertFreeCli, RefusalsAndUsageErrors) {
   EXPECT_EQ(Cli({"convert-free", "csv", d / "in.csv", d / "o.csv", "--sep", ";"}).exitCode, 2);
   EXPECT_EQ(Cli({"convert-free", "sdf", d / "in.csv", d / "o.csv", "--bank", "1"}).exitCode, 2);
   EXPECT_EQ(Cli({"convert-free", "xml", d / "in.csv", d / "o.csv"}).exitCode, 2);
+}
+
+TEST(ConvertCli, HeaderRowAndSpreadsheetWarnings) {
+  TempDir d;
+  const std::string example = ReadFile(kExample);
+  const std::string header = "Land;Feld2;Feld3;Feld4;Feld5;BLZ;Konto";
+  std::string damaged = header + "\r\n" + example;
+  for (int i = 0; i < 6; ++i) damaged += "DE;a;b;c;d;1,23457E+07;1234567890\r\n";
+  damaged += "DE;a;b;c;d;10070000;12345678901\r\n";
+  WriteFile(d / "in.csv", damaged);
+  const std::size_t exampleLines = 9;  // the example's request lines, all non-blank
+  for (const char* threads : {"1", "2"}) {
+    const auto r = Cli({"convert-dk", d / "in.csv", d / "out.csv", "--header", "--format", "csv", "--threads", threads});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"record_count\":16,"), std::string::npos) << r.out;
+    const std::size_t first = 2 + exampleLines;
+    auto n = [&](std::size_t k) { return std::to_string(first + k); };
+    EXPECT_NE(r.out.find("\"warnings\":{\"scientific_notation\":{\"count\":6,\"lines\":[" + n(0) + "," + n(1) + "," +
+                         n(2) + "," + n(3) + "," + n(4) + "]},\"decimal_tail\":{\"count\":0,\"lines\":[]},"
+                         "\"account_too_long\":{\"count\":1,\"lines\":[" + n(6) + "]}}"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.err.find("warning: 6 line(s) with a bank code or account in scientific notation"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("warning: 1 line(s) with an account of more than 10 digits"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("decimal tail"), std::string::npos) << r.err;
+    const std::string out = ReadFile(d / "out.csv");
+    EXPECT_EQ(out.rfind(header + "\r\n" + kExpectedResult, 0), 0u);
+  }
+
+  // convert-free: the header row of a delimited file stays as it is.
+  WriteFile(d / "free.csv", "BLZ;Konto\r\n10070000;532013000,00\r\n");
+  const auto r = Cli({"convert-free", "csv", d / "free.csv", d / "free.out", "--sep", ";", "--qual", "none", "--bank", "1",
+                      "--account", "2", "--bic", "3", "--iban", "4", "--code", "0", "--fields", "4", "--header"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("\"record_count\":1,"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"decimal_tail\":{\"count\":1,\"lines\":[2]}"), std::string::npos) << r.out;
+  EXPECT_EQ(ReadFile(d / "free.out").rfind("BLZ;Konto\r\n10070000;", 0), 0u);
 }
 
 }  // namespace

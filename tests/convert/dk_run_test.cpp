@@ -125,5 +125,65 @@ TEST_F(DkRunTest, FilesThatCannotBeUsedConvertNothing) {
   EXPECT_EQ(ReadFile(dir.File("out2.txt")), "");
 }
 
+TEST_F(DkRunTest, HeaderRowIsCopiedUnchangedAndNotCounted) {
+  const std::string header = "Land;Name;x;y;z;BLZ;Konto \xE4";  // kept as it is, invalid characters too
+  const std::string request = header + "\n\r\nDE;a;b;c;d;12345678;1234567890\r\n";
+  for (const bool isHeader : {true, false}) {
+    ctx.firstLineIsHeader = isHeader;
+    StringSource in(request);
+    StringSink out;
+    const RunOutcome o = ConvertDkStream(ctx, LineFormat::kCsv, in, out, 0, nullptr);
+    EXPECT_TRUE(o.result());
+    const std::vector<std::string> lines = CrLfLines(out.text);
+    if (isHeader) {
+      EXPECT_EQ(o.records, 1u);
+      ASSERT_EQ(lines.size(), 2u);
+      EXPECT_EQ(lines[0], header);
+      EXPECT_EQ(lines[1].substr(lines[1].size() - kGood.size()), kGood);
+    } else {
+      EXPECT_EQ(o.records, 2u);  // the header row is converted like any request line
+      ASSERT_EQ(lines.size(), 2u);
+      EXPECT_NE(lines[0], header);
+    }
+  }
+  // A file of nothing but the header row gives the row and no result.
+  ctx.firstLineIsHeader = true;
+  StringSource in(header);
+  StringSink out;
+  const RunOutcome o = ConvertDkStream(ctx, LineFormat::kCsv, in, out, 0, nullptr);
+  EXPECT_EQ(out.text, header + "\r\n");
+  EXPECT_EQ(o.records, 0u);
+  EXPECT_FALSE(o.result());
+}
+
+TEST_F(DkRunTest, SpreadsheetDamageIsCountedByLineNumberAndTheLinesStillConvert) {
+  ctx.firstLineIsHeader = true;
+  const std::string request =
+      "Kopf;;;;;1E+1;1E+1\r\n"                      // 1: header, not inspected
+      "DE;a;b;c;d;12345678;1234567890\r\n"          // 2: sound
+      "\r\n"                                        // 3: blank
+      "DE;a;b;c;d;1,23457E+07;1234567890\r\n"       // 4
+      "DE;a;b;c;d;12345678;1234567890,00\r\n"       // 5
+      "DE;a;b;c;d;12345678;12345678901\r\n";        // 6
+  StringSource in(request);
+  StringSink out;
+  const RunOutcome o = ConvertDkStream(ctx, LineFormat::kCsv, in, out, 0, nullptr);
+  EXPECT_TRUE(o.result());
+  EXPECT_EQ(o.records, 4u);
+  EXPECT_EQ(CrLfLines(out.text).size(), 5u);
+  EXPECT_TRUE(o.HasWarning(RunWarning::kSpreadsheetDamage));
+  EXPECT_EQ(o.damage.of(SpreadsheetDamage::kScientificNotation).firstLines, (std::vector<std::uint64_t>{4}));
+  EXPECT_EQ(o.damage.of(SpreadsheetDamage::kDecimalTail).firstLines, (std::vector<std::uint64_t>{5}));
+  EXPECT_EQ(o.damage.of(SpreadsheetDamage::kLongAccount).firstLines, (std::vector<std::uint64_t>{6}));
+
+  // A second run on the same context starts from nothing.
+  StringSource sound("DE;a;b;c;d;12345678;1234567890\r\n");
+  StringSink out2;
+  ctx.firstLineIsHeader = false;
+  const RunOutcome again = ConvertDkStream(ctx, LineFormat::kCsv, sound, out2, 0, nullptr);
+  EXPECT_FALSE(again.damage.any());
+  EXPECT_FALSE(again.HasWarning(RunWarning::kSpreadsheetDamage));
+}
+
 }  // namespace
 }  // namespace tessaro

@@ -238,5 +238,40 @@ TEST(DetectLineLayout, CommaBeforeTabBeforeSemicolonAndQuoteBeforeApostropheBefo
   EXPECT_EQ(c.fieldCount(), 1u);
 }
 
+TEST_F(FreeFormatTest, HeaderRowAndSpreadsheetDamageInBothLayouts) {
+  // Delimited: bank code in field 1, account in field 2.
+  ctx.schnitt = Csv(2);
+  ctx.firstLineIsHeader = true;
+  const std::string csv = "BLZ;Konto;\"Erste Zeile\"\r\n"
+                          "12345678;1234567890\r\n"
+                          "1,23457E+07;1234567890\r\n"
+                          "12345678;1234567890.0\r\n"
+                          "12345678;012345678901\r\n";
+  StringSource in(csv);
+  StringSink out;
+  const RunOutcome o = DoConvertStream(ctx, LineFormat::kCsv, in, out, 0, nullptr);
+  EXPECT_EQ(o.records, 4u);
+  const std::vector<std::string> lines = CrLfLines(out.text);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "BLZ;Konto;\"Erste Zeile\"");
+  EXPECT_EQ(o.damage.of(SpreadsheetDamage::kScientificNotation).firstLines, (std::vector<std::uint64_t>{3}));
+  EXPECT_EQ(o.damage.of(SpreadsheetDamage::kDecimalTail).firstLines, (std::vector<std::uint64_t>{4}));
+  EXPECT_EQ(o.damage.of(SpreadsheetDamage::kLongAccount).firstLines, (std::vector<std::uint64_t>{5}));
+
+  // Fixed positions: the fields are read at the Schnitt's places.
+  ctx.schnitt = Schnitt{};
+  ctx.schnitt.bankPlace = 1;
+  ctx.schnitt.bankLength = 12;
+  ctx.schnitt.accountPlace = 13;
+  ctx.schnitt.accountLength = 14;
+  ctx.firstLineIsHeader = false;
+  StringSource sdf("12345678    1.2E+9        \r\n12345678    12345678901234\r\n");
+  StringSink sdfOut;
+  const RunOutcome f = DoConvertStream(ctx, LineFormat::kFixedLength, sdf, sdfOut, 0, nullptr);
+  EXPECT_EQ(f.records, 2u);
+  EXPECT_EQ(f.damage.of(SpreadsheetDamage::kScientificNotation).firstLines, (std::vector<std::uint64_t>{1}));
+  EXPECT_EQ(f.damage.of(SpreadsheetDamage::kLongAccount).firstLines, (std::vector<std::uint64_t>{2}));
+}
+
 }  // namespace
 }  // namespace tessaro

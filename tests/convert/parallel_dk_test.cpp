@@ -147,5 +147,46 @@ TEST(ConvertDkParallel, AnExceptionInAWorkerEndsTheRunWithAnError) {
   }
 }
 
+TEST(ConvertDkParallel, HeaderAndSpreadsheetDamageAsInTheSingleThreadedRun) {
+  // Damaged lines spread over many chunks; more than five of each kind.
+  std::string request = "BLZ;Konto;Kopfzeile\r\n";
+  const std::string good = GenerateRequest(600);
+  request += good + "\r\n";  // the generated text may end without a line end
+  for (int i = 0; i < 40; ++i) {
+    request += "DE;a;b;c;d;1,23457E+07;1234567890\r\n";
+    request += "\r\n";
+    request += good.substr(0, good.find('\n') + 1);
+    request += "DE;a;b;c;d;12345678;12345678901\r\n";
+  }
+  DigitDeriver d;
+  ConversionContext ctx(d);
+  ctx.firstLineIsHeader = true;
+  StringSource src(request);
+  StringSink single;
+  const RunOutcome one = ConvertDkStream(ctx, LineFormat::kCsv, src, single, 0, nullptr);
+  ASSERT_EQ(single.text.rfind("BLZ;Konto;Kopfzeile\r\n", 0), 0u);
+  ASSERT_GE(one.damage.of(SpreadsheetDamage::kScientificNotation).count, 40u);
+  ASSERT_GE(one.damage.of(SpreadsheetDamage::kLongAccount).count, 40u);
+  for (int threads : {1, 2, 3}) {
+    StringSource in(request);
+    StringSink sink;
+    ParallelOptions opt;
+    opt.threads = threads;
+    opt.chunkLines = 7;
+    opt.chunksInFlight = 3;
+    opt.firstLineIsHeader = true;
+    const RunOutcome o = ConvertDkParallel(in, sink, LineFormat::kCsv, BatchSchnitt(),
+                                           [] { return std::make_unique<DigitDeriver>(); }, opt, 0, nullptr);
+    EXPECT_TRUE(sink.text == single.text) << threads << " threads";
+    EXPECT_EQ(o.records, one.records);
+    for (const SpreadsheetDamage kind : {SpreadsheetDamage::kScientificNotation, SpreadsheetDamage::kDecimalTail,
+                                         SpreadsheetDamage::kLongAccount}) {
+      EXPECT_EQ(o.damage.of(kind).count, one.damage.of(kind).count) << threads << " threads";
+      EXPECT_EQ(o.damage.of(kind).firstLines, one.damage.of(kind).firstLines) << threads << " threads";
+    }
+    EXPECT_TRUE(o.HasWarning(RunWarning::kSpreadsheetDamage));
+  }
+}
+
 }  // namespace
 }  // namespace tessaro

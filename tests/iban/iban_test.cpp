@@ -144,5 +144,43 @@ TEST(CountryTable, FindCountryBySlotNumber) {
   EXPECT_EQ(t.slot(2).IbanLength, 22);
 }
 
+// Groups of four, as an IBAN is printed: every fourth character followed by a blank.
+std::string InGroupsOfFour(const std::string& iban) {
+  std::string out;
+  for (std::size_t i = 0; i < iban.size(); ++i) {
+    if (i > 0 && i % 4 == 0) out += ' ';
+    out += iban[i];
+  }
+  return out;
+}
+
+TEST(IbanCheck, FortyCharacterLimitCountsAfterTheBlanksAreRemoved) {
+  // A Russian IBAN has 33 characters; in groups of four it is printed with 41.
+  const std::string bban = "04452522540817810538091310419";
+  const std::string digits = IbanCheckDigits("RU00" + bban);
+  ASSERT_EQ(digits.size(), 2u);
+  const std::string iban = "RU" + digits + bban;
+  ASSERT_EQ(iban.size(), 33u);
+  const std::string printed = InGroupsOfFour(iban);
+  ASSERT_EQ(printed.size(), 41u);
+
+  EXPECT_TRUE(IbanCheck(iban));
+  EXPECT_TRUE(IbanCheck(printed));
+  EXPECT_EQ(IbanCheckDigits(printed), digits);
+  // The last digit still counts: changing it makes the printed form invalid.
+  std::string wrongLast = printed;
+  wrongLast.back() = wrongLast.back() == '9' ? '0' : '9';
+  EXPECT_FALSE(IbanCheck(wrongLast));
+
+  // Without blanks the limit still holds: characters after the 40th are not read.
+  const std::string forty = "RU00" + std::string(36, '1');
+  const std::string fortyDigits = IbanCheckDigits(forty);
+  EXPECT_EQ(IbanCheckDigits(forty + "2345"), fortyDigits);
+  EXPECT_EQ(IbanCheckDigits(InGroupsOfFour(forty) + "  "), fortyDigits);
+  const std::string valid40 = "RU" + fortyDigits + std::string(36, '1');
+  EXPECT_TRUE(IbanCheck(valid40));
+  EXPECT_TRUE(IbanCheck(valid40 + "7"));
+}
+
 }  // namespace
 }  // namespace tessaro

@@ -15,6 +15,7 @@
 #include "convert/line_io.hpp"
 #include "convert/parallel_dk.hpp"
 #include "convert/poslen.hpp"
+#include "convert/spreadsheet_damage.hpp"
 #include "json.hpp"
 #include "platform/paths.hpp"
 #include "support/files.hpp"
@@ -66,11 +67,53 @@ const char* ErrorText(RunError e) {
 
 void PrintError(const char* command, RunError e) { std::fprintf(stderr, "tessaro-cli %s: %s\n", command, ErrorText(e)); }
 
+constexpr SpreadsheetDamage kDamageKinds[] = {SpreadsheetDamage::kScientificNotation, SpreadsheetDamage::kDecimalTail,
+                                              SpreadsheetDamage::kLongAccount};
+
+// {"scientific_notation":{"count":N,"lines":[...]},...}: every kind, also when none was seen,
+// so that a script finds the same keys in every summary.
+std::string DamageJson(const DamageReport& report) {
+  std::string json = "{";
+  for (const SpreadsheetDamage kind : kDamageKinds) {
+    const DamageTally& t = report.of(kind);
+    if (json.size() > 1) json += ',';
+    json += JsonString(DamageKey(kind)) + ":{\"count\":" + std::to_string(t.count) + ",\"lines\":[";
+    for (std::size_t i = 0; i < t.firstLines.size(); ++i) {
+      if (i > 0) json += ',';
+      json += std::to_string(t.firstLines[i]);
+    }
+    json += "]}";
+  }
+  return json + "}";
+}
+
+const char* DamageText(SpreadsheetDamage kind) {
+  switch (kind) {
+    case SpreadsheetDamage::kScientificNotation: return "a bank code or account in scientific notation";
+    case SpreadsheetDamage::kDecimalTail: return "a bank code or account with a decimal tail";
+    case SpreadsheetDamage::kLongAccount: return "an account of more than 10 digits";
+  }
+  return "";
+}
+
+// One line on standard error for each kind of spreadsheet damage the run saw.
+void PrintDamage(const char* command, const DamageReport& report) {
+  for (const SpreadsheetDamage kind : kDamageKinds) {
+    const DamageTally& t = report.of(kind);
+    if (t.count == 0) continue;
+    std::string lines;
+    for (const std::uint64_t n : t.firstLines) lines += (lines.empty() ? "" : ", ") + std::to_string(n);
+    std::fprintf(stderr, "tessaro-cli %s: warning: %llu line(s) with %s, damaged by a spreadsheet? (%s %s%s)\n",
+                 command, static_cast<unsigned long long>(t.count), DamageText(kind),
+                 t.firstLines.size() == 1 ? "line" : "lines", lines.c_str(), t.count > t.firstLines.size() ? ", ..." : "");
+  }
+}
+
 }  // namespace
 
 int CmdConvertFree(const Args& args, Output& out) {
   const ParsedArgs p = ParseArgs(
-      args, {"--sep", "--qual", "--bank", "--account", "--bic", "--iban", "--code", "--fields", "--data"}, {});
+      args, {"--sep", "--qual", "--bank", "--account", "--bic", "--iban", "--code", "--fields", "--data"}, {"--header"});
   if (p.positional.size() != 3 || (p.positional[0] != "csv" && p.positional[0] != "sdf"))
     throw UsageError{"convert-free needs csv|sdf IN OUT"};
   const bool csv = p.positional[0] == "csv";
@@ -121,14 +164,17 @@ int CmdConvertFree(const Args& args, Output& out) {
   DataDeriver deriver(data);
   ConversionContext ctx(deriver);
   ctx.schnitt = s;
+  ctx.firstLineIsHeader = p.Has("--header");
   const RunOutcome outcome = DoConvert(ctx, csv ? LineFormat::kCsv : LineFormat::kFixedLength, in, outPath, nullptr);
   out.Line(JsonObject()
                .Bool("result", outcome.result())
                .Int("record_count", static_cast<std::int64_t>(outcome.records))
                .Raw("edition", EditionJsonValue(data))
+               .Raw("warnings", DamageJson(outcome.damage))
                .str());
+  out.Flush();
+  PrintDamage("convert-free", outcome.damage);
   if (outcome.error != RunError::kNone) {
-    out.Flush();
     PrintError("convert-free", outcome.error);
     return kExitFailure;
   }
@@ -136,7 +182,7 @@ int CmdConvertFree(const Args& args, Output& out) {
 }
 
 int CmdConvertDk(const Args& args, Output& out) {
-  const ParsedArgs p = ParseArgs(args, {"--format", "--threads", "--data"}, {});
+  const ParsedArgs p = ParseArgs(args, {"--format", "--threads", "--data"}, {"--header"});
   if (p.positional.size() != 2) throw UsageError{"convert-dk needs IN OUT (- for standard input or output)"};
   const std::string& inPath = p.positional[0];
   const std::string& outPath = p.positional[1];
@@ -191,6 +237,7 @@ int CmdConvertDk(const Args& args, Output& out) {
   }
   ParallelOptions options;
   options.threads = threads;
+  options.firstLineIsHeader = p.Has("--header");
   const std::uint64_t total = fromStdin ? 0 : FileSizeOf(inPath);
   const RunOutcome outcome = ConvertDkParallel(*source, fileOut, *format, BatchSchnitt(), DataDeriverFactory(data),
                                                options, total, progress ? &hooks : nullptr);
@@ -204,9 +251,11 @@ int CmdConvertDk(const Args& args, Output& out) {
                  .Int("record_count", static_cast<std::int64_t>(outcome.records))
                  .Utf8("format", *format == LineFormat::kCsv ? "csv" : "sdf")
                  .Raw("edition", EditionJsonValue(data))
+                 .Raw("warnings", DamageJson(outcome.damage))
                  .str());
+  out.Flush();
+  PrintDamage("convert-dk", outcome.damage);
   if (error != RunError::kNone) {
-    out.Flush();
     PrintError("convert-dk", error);
     return kExitFailure;
   }
