@@ -132,6 +132,28 @@ TEST_F(Utf8RunTest, ParallelRunDecodesAlike) {
   EXPECT_EQ(out.text.substr(0, kMark.size() + kUtf8Result.size()), kMark + kUtf8Result);
 }
 
+// A header row behind the mark is copied as it came, the mark written once in front of it, on
+// one thread and on several alike.
+TEST_F(Utf8RunTest, HeaderRowBehindTheMarkIsCopiedOnce) {
+  const std::string header = "Land;Name;\xC5\x81ukasz;c;d;BLZ;Konto\r\n";
+  const std::string request = kMark + header + kUtf8Line;
+  ctx.firstLineIsHeader = true;
+  EXPECT_EQ(Dk(request), kMark + header + kUtf8Result + "\r\n");
+
+  StringSource in(request);
+  StringSink out;
+  ParallelOptions opt;
+  opt.threads = 2;
+  opt.firstLineIsHeader = true;
+  const RunOutcome o = ConvertDkParallel(in, out, LineFormat::kCsv, BatchSchnitt(), [&] {
+    auto d = std::make_unique<FakeDeriver>();
+    d->byBank["12345678"] = Canned{0, "TESTDEFFXXX", "DE02123456781234567890"};
+    return d;
+  }, opt, request.size(), nullptr);
+  EXPECT_EQ(o.records, 1u);
+  EXPECT_EQ(out.text, kMark + header + kUtf8Result + "\r\n");
+}
+
 TEST_F(Utf8RunTest, FreeFormatCsvKeepsForeignCharactersBesideTheSeparator) {
   Schnitt s;
   s.hasSeparator = true;
