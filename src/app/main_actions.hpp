@@ -64,7 +64,7 @@ struct MainAction {
 
 inline constexpr int kMsgUpdateQuestion = 26;  // bank data out of date: open the update page?
 inline constexpr int kMsgValidity = 28;        // validity dates of the bank data
-inline constexpr int kMsgNotAvailable = 39;    // this function is not part of this version
+inline constexpr int kMsgNotAvailable = 40;    // this function is not part of this version
 
 inline constexpr const char* kDkDocumentName = "ZKASpecNeu.pdf";
 inline constexpr const char* kExamplesDocumentName = "TSBeispiele.pdf";

@@ -28,11 +28,11 @@ using namespace tessaro;
 
 namespace {
 
-// Messages 26 (a question), 28 and 39, enough to see which box came with which parameters.
+// Messages 26 (a question), 28 and 40, enough to see which box came with which parameters.
 const char* const kMessages =
     "INDEX=26\r\nART=3\r\nDEF=2\r\nVeraltet\r\nBis /&1&\\\r\nEOF\r\n"
     "INDEX=28\r\nART=2\r\nG\xFCltigkeit\r\nVon /&1&\\\r\nBis /&2&\\\r\nEOF\r\n"
-    "INDEX=39\r\nART=2\r\nNicht verf\xFCgbar\r\nDiese Funktion ist in dieser Version noch nicht verf\xFCgbar.\r\nEOF\r\n";
+    "INDEX=40\r\nART=2\r\nNicht verf\xFCgbar\r\nDiese Funktion ist in dieser Version noch nicht verf\xFCgbar.\r\nEOF\r\n";
 
 struct Harness {
   QTemporaryDir dir;
