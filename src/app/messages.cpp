@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "support/files.hpp"
+#include "support/layout.hpp"
 #include "support/numbers.hpp"
 #include "support/text.hpp"
 
@@ -23,16 +24,6 @@ constexpr std::size_t kRecordHeader = 6;
 constexpr std::size_t kEmptyRecordLength = kRecordHeader + 1;
 constexpr int kMaxSubstitutionPasses = 255;
 
-std::int32_t GetI32(const unsigned char* p) {
-  const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-  return static_cast<std::int32_t>(v);
-}
-
-void PutI32(unsigned char* p, std::int32_t value) {
-  const auto v = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
 
 bool ReadAt(std::FILE* file, long offset, unsigned char* into, std::size_t size) {
   if (std::fseek(file, offset, SEEK_SET) != 0) return false;
@@ -66,7 +57,7 @@ struct PendingRecord {
   }
   std::string Bytes() const {
     std::string out(kRecordHeader, '\0');
-    PutI32(reinterpret_cast<unsigned char*>(out.data()), kMsgRecordMark);
+    StoreI32(reinterpret_cast<unsigned char*>(out.data()), kMsgRecordMark);
     out[4] = static_cast<char>(kind);
     out[5] = static_cast<char>(defaultButton);
     out += textBytes;
@@ -96,7 +87,7 @@ class FileCloser {
 
 void WriteVorlagen(const std::string& workingDirectory, DateNumber today) {
   unsigned char bytes[4];
-  PutI32(bytes, today);
+  StoreI32(bytes, today);
   std::FILE* f = std::fopen((AddBackslash(workingDirectory) + kVorlagenFileName).c_str(), "wb");
   if (f == nullptr) return;
   std::fwrite(bytes, 1, sizeof bytes, f);
@@ -110,14 +101,14 @@ std::optional<MsgRecord> ReadMsg(std::FILE* file, int number) {
   unsigned char entry[kMsgIndexEntrySize];
   if (!ReadAt(file, static_cast<long>(number) * static_cast<long>(kMsgIndexEntrySize), entry, sizeof entry))
     return std::nullopt;
-  const std::int32_t offset = GetI32(entry);
+  const std::int32_t offset = LoadI32(entry);
   const std::size_t length = static_cast<std::size_t>(entry[4]) | static_cast<std::size_t>(entry[5]) << 8;
   if (offset < static_cast<std::int32_t>(kMsgIndexSize)) return std::nullopt;
 
   // Whatever the index claims, no more than the record area is read.
   unsigned char area[kMsgRecordArea] = {};
   if (!ReadAt(file, offset, area, std::min(length, kMsgRecordArea))) return std::nullopt;
-  if (GetI32(area) != kMsgRecordMark) return std::nullopt;
+  if (LoadI32(area) != kMsgRecordMark) return std::nullopt;
 
   MsgRecord record;
   record.kind = area[4];
@@ -257,7 +248,7 @@ bool CompileMsgFile(const std::string& source, const std::string& target, const 
       ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
       // The length belongs to this record only; a message without its own INDEX= line must not
       // give its length to the previous message's entry.
-      if (indexed(current) && GetI32(entry(current)) == noted) {
+      if (indexed(current) && LoadI32(entry(current)) == noted) {
         entry(current)[4] = static_cast<unsigned char>(bytes.size() & 0xFF);
         entry(current)[5] = static_cast<unsigned char>(bytes.size() >> 8);
       }
@@ -267,7 +258,7 @@ bool CompileMsgFile(const std::string& source, const std::string& target, const 
       record = PendingRecord{};
     } else if (StartsWith(upper, "INDEX=")) {
       current = DigitsValue(line);
-      if (indexed(current)) PutI32(entry(current), static_cast<std::int32_t>(noted));
+      if (indexed(current)) StoreI32(entry(current), static_cast<std::int32_t>(noted));
     } else if (StartsWith(upper, "ART=")) {
       record.kind = static_cast<unsigned char>(DigitsValue(line) & 0xFF);
     } else if (StartsWith(upper, "DEF=")) {

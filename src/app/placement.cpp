@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "support/files.hpp"
+#include "support/layout.hpp"
 #include "support/text.hpp"
 
 namespace tessaro {
@@ -17,16 +18,6 @@ constexpr std::string_view kPlacementIdentifier = "";
 // A window pushed this far past the left or top screen edge is still put back there.
 constexpr std::int64_t kSlightlyOffScreen = -9;
 
-std::int32_t GetI32(const unsigned char* p) {
-  const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-  return static_cast<std::int32_t>(v);
-}
-
-void PutI32(unsigned char* p, std::int32_t value) {
-  const auto v = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
 
 bool SlotInRange(int slot) { return slot >= 0 && slot <= kMaxPlacementSlot; }
 
@@ -34,11 +25,11 @@ off_t SlotOffset(int slot) { return static_cast<off_t>(slot) * static_cast<off_t
 
 std::optional<PlacementRecord> RecordFromSlotBytes(const unsigned char* p) {
   PlacementRecord r;
-  r.left = GetI32(p);
-  r.top = GetI32(p + 4);
-  r.width = GetI32(p + 8);
-  r.height = GetI32(p + 12);
-  r.mark = GetI32(p + 16);
+  r.left = LoadI32(p);
+  r.top = LoadI32(p + 4);
+  r.width = LoadI32(p + 8);
+  r.height = LoadI32(p + 12);
+  r.mark = LoadI32(p + 16);
   if (r.mark != kPlacementMark) return std::nullopt;
   return r;
 }
@@ -66,11 +57,11 @@ void SavePlacement(const std::string& dir, int slot, int left, int top, int widt
   if (fd < 0 && errno == ENOENT) fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return;
   unsigned char bytes[kPlacementRecordSize];
-  PutI32(bytes, left);
-  PutI32(bytes + 4, top);
-  PutI32(bytes + 8, width);
-  PutI32(bytes + 12, height);
-  PutI32(bytes + 16, kPlacementMark);
+  StoreI32(bytes, left);
+  StoreI32(bytes + 4, top);
+  StoreI32(bytes + 8, width);
+  StoreI32(bytes + 12, height);
+  StoreI32(bytes + 16, kPlacementMark);
   [[maybe_unused]] const ssize_t written = ::pwrite(fd, bytes, sizeof bytes, SlotOffset(slot));
   ::close(fd);
 }

@@ -47,7 +47,7 @@ RunOutcome ConvertDkStream(ConversionContext& ctx, LineFormat format, ByteSource
                            std::uint64_t total, const RunHooks* hooks) {
   ReplaySource probed(in, kEncodingProbeBytes);
   const InputEncoding encoding = ProbeInputEncoding(probed);
-  if (encoding == InputEncoding::kUtf8WithMark && !out.Write(kUtf8Mark.data(), kUtf8Mark.size())) {
+  if (!WriteMarkLikeInput(encoding, out)) {
     RunOutcome failed;
     failed.error = RunError::kWrite;
     return failed;

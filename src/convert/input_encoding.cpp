@@ -134,4 +134,8 @@ void Utf8LineCodec::Encode(std::string_view line, std::string& out) const {
   out.append(line.substr(plain));
 }
 
+bool WriteMarkLikeInput(InputEncoding encoding, ByteSink& out) {
+  return encoding != InputEncoding::kUtf8WithMark || out.Write(kUtf8Mark.data(), kUtf8Mark.size());
+}
+
 }  // namespace tessaro

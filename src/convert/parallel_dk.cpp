@@ -192,7 +192,7 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
   // The encoding is found here, once, so that every worker decodes alike.
   ReplaySource probed(in, kEncodingProbeBytes);
   const InputEncoding encoding = ProbeInputEncoding(probed);
-  if (encoding == InputEncoding::kUtf8WithMark && !out.Write(kUtf8Mark.data(), kUtf8Mark.size())) {
+  if (!WriteMarkLikeInput(encoding, out)) {
     outcome.error = RunError::kWrite;
     return outcome;
   }

@@ -48,4 +48,16 @@ using LeI32 = LittleEndian<std::int32_t, 4>;
 using LeI64 = LittleEndian<std::int64_t, 8>;
 using LeU64 = LittleEndian<std::uint64_t, 8>;
 
+// A signed 32-bit little-endian value at `p`, for the files that are read as raw bytes.
+inline std::int32_t LoadI32(const unsigned char* p) {
+  const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+  return static_cast<std::int32_t>(v);
+}
+
+inline void StoreI32(unsigned char* p, std::int32_t value) {
+  const auto v = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
 }  // namespace tessaro
