@@ -1,6 +1,4 @@
 // Fuzzes the request file check on a file of arbitrary bytes, protocol writing included.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -8,24 +6,13 @@
 #include <string>
 
 #include "convert/check_hin.hpp"
+#include "fuzz_workdir.hpp"
 
 using namespace tessaro;
 
 namespace {
 
-std::string& WorkDir() {
-  static std::string dir;
-  if (dir.empty()) {
-    std::string t = (std::filesystem::temp_directory_path() / "checkhin-fuzz-XXXXXX").string();
-    if (::mkdtemp(t.data()) == nullptr) std::abort();
-    dir = t;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(WorkDir(), ec);
-    });
-  }
-  return dir;
-}
+const std::string& WorkDir() { return FuzzWorkDir("checkhin-fuzz"); }
 
 }  // namespace
 

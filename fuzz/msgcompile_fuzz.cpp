@@ -1,8 +1,6 @@
 // Fuzz target for compiling a message text source: the input is the source. The compile must
 // end, and what it produces must read back through the message service: each found message
 // a box within its limits, numbers outside the index never found.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,24 +9,13 @@
 #include <vector>
 
 #include "app/messages.hpp"
+#include "fuzz_workdir.hpp"
 
 using namespace tessaro;
 
 namespace {
 
-std::string& WorkDir() {
-  static std::string dir;
-  if (dir.empty()) {
-    std::string t = (std::filesystem::temp_directory_path() / "msgcompile-fuzz-XXXXXX").string();
-    if (::mkdtemp(t.data()) == nullptr) std::abort();
-    dir = t;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(WorkDir(), ec);
-    });
-  }
-  return dir;
-}
+const std::string& WorkDir() { return FuzzWorkDir("msgcompile-fuzz"); }
 
 }  // namespace
 

@@ -1,8 +1,6 @@
 // Fuzz target for the placement file: the input is the file. Every slot reads within the
 // file, the reader from disk agrees with the reader from memory, and restoring any stored
 // slot never resizes a dialog while the placement switch is off.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,24 +8,13 @@
 #include <string>
 
 #include "app/placement.hpp"
+#include "fuzz_workdir.hpp"
 
 using namespace tessaro;
 
 namespace {
 
-std::string& WorkDir() {
-  static std::string dir;
-  if (dir.empty()) {
-    std::string t = (std::filesystem::temp_directory_path() / "placement-fuzz-XXXXXX").string();
-    if (::mkdtemp(t.data()) == nullptr) std::abort();
-    dir = t;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(WorkDir(), ec);
-    });
-  }
-  return dir;
-}
+const std::string& WorkDir() { return FuzzWorkDir("placement-fuzz"); }
 
 bool Same(const std::optional<PlacementRecord>& a, const std::optional<PlacementRecord>& b) {
   if (a.has_value() != b.has_value()) return false;
