@@ -121,6 +121,12 @@ struct RunOutcome {
   // The run's answer to "converted?": a line counted and nothing went wrong, so a run that
   // failed half-way never reports success.
   bool result() const { return lineCounted && error == RunError::kNone; }
+  // A run that ended before its first line.
+  static RunOutcome Failed(RunError e) {
+    RunOutcome o;
+    o.error = e;
+    return o;
+  }
   bool HasWarning(RunWarning w) const;
 };
 

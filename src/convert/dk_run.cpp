@@ -46,12 +46,8 @@ bool ConvertDkLine(ConversionContext& ctx, LineFormat format, std::string_view l
 RunOutcome ConvertDkStream(ConversionContext& ctx, LineFormat format, ByteSource& in, ByteSink& out,
                            std::uint64_t total, const RunHooks* hooks) {
   ReplaySource probed(in, kEncodingProbeBytes);
-  const InputEncoding encoding = ProbeInputEncoding(probed);
-  if (!WriteMarkLikeInput(encoding, out)) {
-    RunOutcome failed;
-    failed.error = RunError::kWrite;
-    return failed;
-  }
+  InputEncoding encoding;
+  if (!ProbeAndMarkOutput(probed, out, encoding)) return RunOutcome::Failed(RunError::kWrite);
   ctx.damage = DamageReport{};
   Utf8LineCodec utf8;
   const bool fromUtf8 = encoding != InputEncoding::kCp1252;

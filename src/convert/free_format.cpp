@@ -111,12 +111,8 @@ std::string MakeSDFBICIBAN(ConversionContext& ctx, std::string_view line) {
 RunOutcome DoConvertStream(ConversionContext& ctx, LineFormat format, ByteSource& in, ByteSink& out,
                            std::uint64_t total, const RunHooks* hooks) {
   ReplaySource probed(in, kEncodingProbeBytes);
-  const InputEncoding encoding = ProbeInputEncoding(probed);
-  if (!WriteMarkLikeInput(encoding, out)) {
-    RunOutcome failed;
-    failed.error = RunError::kWrite;
-    return failed;
-  }
+  InputEncoding encoding;
+  if (!ProbeAndMarkOutput(probed, out, encoding)) return RunOutcome::Failed(RunError::kWrite);
   ctx.damage = DamageReport{};
   const Schnitt& s = ctx.schnitt;
   std::string reserved;

@@ -134,7 +134,8 @@ void Utf8LineCodec::Encode(std::string_view line, std::string& out) const {
   out.append(line.substr(plain));
 }
 
-bool WriteMarkLikeInput(InputEncoding encoding, ByteSink& out) {
+bool ProbeAndMarkOutput(ReplaySource& in, ByteSink& out, InputEncoding& encoding) {
+  encoding = ProbeInputEncoding(in);
   return encoding != InputEncoding::kUtf8WithMark || out.Write(kUtf8Mark.data(), kUtf8Mark.size());
 }
 

@@ -30,9 +30,9 @@ InputEncoding DetectInputEncoding(std::string_view head, bool complete);
 // it. A read error gives code page 1252 (the run then meets the error itself).
 InputEncoding ProbeInputEncoding(ReplaySource& in);
 
-// Writes the byte order mark to `out` when the input had one, so that the result is marked as
-// its input was; false when that write failed.
-bool WriteMarkLikeInput(InputEncoding encoding, ByteSink& out);
+// ProbeInputEncoding, then the byte order mark to `out` when the input had one, so that the
+// result is marked as its input was. Every run starts so; false when writing the mark failed.
+bool ProbeAndMarkOutput(ReplaySource& in, ByteSink& out, InputEncoding& encoding);
 
 // Decodes the lines of a UTF-8 file into the code page 1252 form the conversions work on, and
 // encodes their result lines back.

@@ -191,11 +191,8 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
 
   // The encoding is found here, once, so that every worker decodes alike.
   ReplaySource probed(in, kEncodingProbeBytes);
-  const InputEncoding encoding = ProbeInputEncoding(probed);
-  if (!WriteMarkLikeInput(encoding, out)) {
-    outcome.error = RunError::kWrite;
-    return outcome;
-  }
+  InputEncoding encoding;
+  if (!ProbeAndMarkOutput(probed, out, encoding)) return RunOutcome::Failed(RunError::kWrite);
 
   Shared sh;
   std::vector<std::thread> threads;
