@@ -12,6 +12,12 @@
 
 namespace tessaro {
 
+// One explanation in both languages of the trace (code page 1252).
+struct Says {
+  const char* english;
+  const char* german;
+};
+
 struct DerivationState {
   DeriveContext& ctx;
   DerivationResult& result;
@@ -40,6 +46,9 @@ struct DerivationState {
   DerivationState(DeriveContext& c, DerivationResult& r) : ctx(c), result(r) {}
 
   bool Tracing() const { return ctx.trace != nullptr; }
+  bool German() const { return ctx.trace != nullptr && ctx.trace->Language() == TraceLanguage::kGerman; }
+  // The text in the trace's language.
+  const char* Say(const Says& text) const { return German() ? text.german : text.english; }
   void Trace(std::string text) const {
     if (ctx.trace != nullptr) ctx.trace->Step(std::move(text));
   }
@@ -49,11 +58,11 @@ struct DerivationState {
     if (ctx.trace != nullptr) ctx.trace->Step(std::string(make()));
   }
   // Sets or clears status bits, explaining why when a trace is attached.
-  void Set(std::uint64_t bits, const char* why);
-  void Clear(std::uint64_t bits, const char* why);
+  void Set(std::uint64_t bits, const Says& why);
+  void Clear(std::uint64_t bits, const Says& why);
 
   bool Lookup(std::string_view code);  // FindBank into the derivation's buffer
-  int Check(int method, int rule, std::string_view bankCode, std::string& account, std::string_view why);
+  int Check(int method, int rule, std::string_view bankCode, std::string& account, const Says& why);
 };
 
 std::string Quoted(std::string_view text);

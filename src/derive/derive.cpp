@@ -15,55 +15,77 @@ namespace tessaro {
 
 std::string Quoted(std::string_view text) { return Cat("\"", text, "\""); }
 
-void DerivationState::Set(std::uint64_t bits, const char* why) {
+namespace {
+
+// What an answer of the account check means, for the German explanation.
+const char* CheckValueInGerman(int value) {
+  switch (value) {
+    case kCheckValid: return "g\xfcltig";
+    case kCheckExtended: return "g\xfcltig in erweiterter Form";
+    case kCheckBoth: return "g\xfcltig wie eingegeben und erweitert";
+    default: return value < 0 ? "ung\xfcltig" : "unbekannte Antwort";
+  }
+}
+
+}  // namespace
+
+void DerivationState::Set(std::uint64_t bits, const Says& why) {
   if (Tracing()) {
     for (const std::string& name : BitNames(bits & ~result.status(), kStatusBitNames))
-      Trace(Cat("status ", name, " set: ", why));
+      Trace(German() ? Cat("Status ", name, " gesetzt: ", why.german) : Cat("status ", name, " set: ", why.english));
   }
   result.SetStatus(bits);
 }
 
-void DerivationState::Clear(std::uint64_t bits, const char* why) {
+void DerivationState::Clear(std::uint64_t bits, const Says& why) {
   if (Tracing()) {
     for (const std::string& name : BitNames(bits & result.status(), kStatusBitNames))
-      Trace(Cat("status ", name, " cleared: ", why));
+      Trace(German() ? Cat("Status ", name, " gel\xf6scht: ", why.german)
+                     : Cat("status ", name, " cleared: ", why.english));
   }
   result.ClearStatus(bits);
 }
 
 bool DerivationState::Lookup(std::string_view code) {
   if (ctx.data == nullptr) {
-    Trace(Cat("bank ", Quoted(code), ": no bank data"));
+    Trace(Cat(Say({"bank ", "Bankleitzahl "}), Quoted(code), Say({": no bank data", ": keine Bankdaten"})));
     return false;
   }
   const bool found = FindBank(*ctx.data, ctx.country, code, bank);
   if (Tracing()) {
     if (found) {
       const std::int32_t successor = bank.SuccessorBankCode.get();
-      Trace(Cat("bank ", Quoted(code), " found: ", bank.ShortName.view(), ", method ", bank.MethodCode.view(),
-                ", BIC ", Quoted(bank.Bic.view()), ", IBAN rule ", std::to_string(bank.IbanRule.get()),
-                successor > 9999999 ? Cat(", successor ", std::to_string(successor)) : std::string(),
-                bank.DeletionFlag != 0 ? ", marked for deletion" : "", bank.ChangeCode == 'D' ? ", change code D" : ""));
+      Trace(Cat(Say({"bank ", "Bankleitzahl "}), Quoted(code), Say({" found: ", " gefunden: "}), bank.ShortName.view(),
+                Say({", method ", ", Pr\xfc" "fverfahren "}), bank.MethodCode.view(), ", BIC ", Quoted(bank.Bic.view()),
+                Say({", IBAN rule ", ", IBAN-Regel "}), std::to_string(bank.IbanRule.get()),
+                successor > 9999999 ? Cat(Say({", successor ", ", Nachfolger "}), std::to_string(successor))
+                                    : std::string(),
+                bank.DeletionFlag != 0 ? Say({", marked for deletion", ", zur L\xf6schung vorgesehen"}) : "",
+                bank.ChangeCode == 'D' ? Say({", change code D", ", \xc4nderungskennzeichen D"}) : ""));
     } else {
-      Trace(Cat("bank ", Quoted(code), " not found"));
+      Trace(Cat(Say({"bank ", "Bankleitzahl "}), Quoted(code), Say({" not found", " nicht gefunden"})));
     }
   }
   return found;
 }
 
 int DerivationState::Check(int method, int rule, std::string_view bankCode, std::string& account,
-                           std::string_view why) {
+                           const Says& why) {
   std::string before;
   if (Tracing()) before = account;
   lastCheck = CheckContext{};
   const int value = CheckAccount(lastCheck, method, rule, bankCode, account);
   if (Tracing()) {
-    std::string code = method >= 0 ? MethodCodeFromNumber(method) : "none";
+    std::string code = method >= 0 ? MethodCodeFromNumber(method) : Say({"none", "keines"});
     if (code.empty()) code = std::to_string(method);
-    std::string text = Cat(why, ": method ", code, " on ", Quoted(before), " gives ", std::to_string(value));
-    if (account != before) text += Cat(", account now ", Quoted(account));
+    std::string text = Cat(Say(why), Say({": method ", ": Pr\xfc" "fverfahren "}), code, Say({" on ", " auf "}),
+                           Quoted(before), Say({" gives ", " ergibt "}), std::to_string(value));
+    // A reader of the dialog cannot be expected to know what the answers -1 to 50 mean.
+    if (German()) text += Cat(" (", CheckValueInGerman(value), ")");
+    if (account != before) text += Cat(Say({", account now ", ", Konto jetzt "}), Quoted(account));
     if (lastCheck.lastCheckDetail != 0) text += Cat(", detail ", std::to_string(lastCheck.lastCheckDetail));
-    if (lastCheck.methodFlags != 0) text += Cat(", method flags ", std::to_string(lastCheck.methodFlags));
+    if (lastCheck.methodFlags != 0)
+      text += Cat(Say({", method flags ", ", Verfahrenskennzeichen "}), std::to_string(lastCheck.methodFlags));
     Trace(std::move(text));
   }
   return value;
@@ -89,7 +111,11 @@ void DeriveAustria(DeriveContext& ctx, std::string_view bankCodeText, std::strin
     ctx.bank = BankRecord{};
   }
   result.Iban.assign(BuildIban(austria, bankCode, account));
-  if (ctx.trace != nullptr) {
+  if (ctx.trace != nullptr && ctx.trace->Language() == TraceLanguage::kGerman) {
+    ctx.trace->Step(Cat("\xd6sterreichische Bankleitzahl ", Quoted(bankCode),
+                        found ? Cat(" gefunden, BIC ", Quoted(result.Bic.view())) : std::string(" nicht gefunden: kein BIC")));
+    ctx.trace->Step(Cat("IBAN ", result.Iban.view(), " aus Bankleitzahl und Konto ", Quoted(account), " gebildet"));
+  } else if (ctx.trace != nullptr) {
     ctx.trace->Step(Cat("Austrian bank code ", Quoted(bankCode),
                         found ? Cat(" found, BIC ", Quoted(result.Bic.view())) : std::string(" not found: no BIC")));
     ctx.trace->Step(Cat("IBAN ", result.Iban.view(), " formed from bank code and account ", Quoted(account)));
@@ -113,10 +139,14 @@ bool LookUpAndCheck(DerivationState& s, std::string_view bankCodeText, std::stri
   r.EnteredAccount.assign(s.workingAccount);
   r.Account.assign(s.workingAccount);
   r.EnteredBankCode.assign(s.enteredBankCode);
-  s.Explain([&] { return Cat("entered bank code ", Quoted(TrimView(bankCodeText)), ", account ", Quoted(s.workingAccount)); });
+  s.Explain([&] {
+    return Cat(s.Say({"entered bank code ", "eingegebene Bankleitzahl "}), Quoted(TrimView(bankCodeText)),
+               s.Say({", account ", ", Konto "}), Quoted(s.workingAccount));
+  });
 
   if (!bankCodeEntry) {
-    s.Set(kBankUnknown, "the entered bank code has more than 8 characters or a non-digit");
+    s.Set(kBankUnknown, {"the entered bank code has more than 8 characters or a non-digit",
+                         "die eingegebene Bankleitzahl hat mehr als 8 Zeichen oder eine Nicht-Ziffer"});
   } else if (s.Lookup(s.enteredBankCode)) {
     const BankRecord& b = s.bank;
     r.BankCode.assign(BankCodeText(s.ctx.country, b.BankCode.get()));
@@ -129,12 +159,18 @@ bool LookUpAndCheck(DerivationState& s, std::string_view bankCodeText, std::stri
     const std::int32_t successor = b.SuccessorBankCode.get();
     if (successor > 9999999) {
       r.BankCode.assign(BankCodeText(s.ctx.country, successor));
-      s.Set(kSuccessorUsed, "the directory names a successor bank code");
+      s.Set(kSuccessorUsed, {"the directory names a successor bank code",
+                             "das Verzeichnis nennt eine Nachfolge-Bankleitzahl"});
     }
-    if (b.DeletionFlag != 0 && successor == 0) s.Set(kBankDeleted, "the bank code is being deleted without successor");
-    if (b.ChangeCode == 'D' && successor == 0) s.Set(kBankDeletedMark, "the entry carries the change code D");
+    if (b.DeletionFlag != 0 && successor == 0)
+      s.Set(kBankDeleted, {"the bank code is being deleted without successor",
+                           "die Bankleitzahl wird ohne Nachfolger gel\xf6scht"});
+    if (b.ChangeCode == 'D' && successor == 0)
+      s.Set(kBankDeletedMark, {"the entry carries the change code D",
+                               "der Eintrag tr\xe4gt das \xc4nderungskennzeichen D"});
   } else {
-    s.Set(kBankUnknown, "the entered bank code is not in the directory");
+    s.Set(kBankUnknown, {"the entered bank code is not in the directory",
+                         "die eingegebene Bankleitzahl steht nicht im Verzeichnis"});
   }
 
   if (s.Lookup(r.BankCode.view())) {
@@ -143,15 +179,17 @@ bool LookUpAndCheck(DerivationState& s, std::string_view bankCodeText, std::stri
     r.Rule.set(s.bank.IbanRule.get());
   }
   if (s.bank.IbanRule.get() == 1) {
-    s.Set(kNoIban, "the bank's IBAN rule 1 forbids IBANs");
+    s.Set(kNoIban, {"the bank's IBAN rule 1 forbids IBANs", "die IBAN-Regel 1 der Bank verbietet IBANs"});
     return false;
   }
   if (!accountEntry) {
-    s.Set(kAccountInvalid, "the entered account holds a non-digit or more than 10 digits");
+    s.Set(kAccountInvalid, {"the entered account holds a non-digit or more than 10 digits",
+                            "das eingegebene Konto enth\xe4lt eine Nicht-Ziffer oder mehr als 10 Ziffern"});
     return false;
   }
   r.MethodCode.assign(s.methodCode);
-  s.checkValue = s.Check(s.methodNumber, s.ibanRule, s.enteredBankCode, s.workingAccount, "account check");
+  s.checkValue = s.Check(s.methodNumber, s.ibanRule, s.enteredBankCode, s.workingAccount,
+                         {"account check", "Kontopr\xfc" "fung"});
   return true;
 }
 
@@ -166,19 +204,19 @@ void WalkRuleRecords(DerivationState& s) {
     std::string_view pattern = rec.BankCodePattern.view();
     if (pattern.size() > 1) pattern.remove_prefix(1);
     if (!MatchBankCodePattern(s.enteredBankCode, pattern)) return true;
-    return ApplyRuleRecord(s, rec, true, "pattern record") == Walk::kContinue;
+    return ApplyRuleRecord(s, rec, true, {"pattern record", "Muster-Datensatz"}) == Walk::kContinue;
   });
 
   RuleRecord byCode = NewRuleRecord();
   byCode.BankCode.set(static_cast<std::int32_t>(StrToNum(s.enteredBankCode)));
   ScanByPrefix(data, 1, RefRecordKey(ToRefRecord(byCode), 1), 9, [&](const RefRecord& ref) {
-    return ApplyRuleRecord(s, ToRuleRecord(ref), false, "bank code record") == Walk::kContinue;
+    return ApplyRuleRecord(s, ToRuleRecord(ref), false, {"bank code record", "Bankleitzahl-Datensatz"}) == Walk::kContinue;
   });
 
   RuleRecord byRule = NewRuleRecord();
   byRule.IbanRule.set(s.ibanRule);
   ScanByPrefix(data, 4, RefRecordKey(ToRefRecord(byRule), 4), 3, [&](const RefRecord& ref) {
-    return ApplyRuleRecord(s, ToRuleRecord(ref), true, "rule number record") == Walk::kContinue;
+    return ApplyRuleRecord(s, ToRuleRecord(ref), true, {"rule number record", "Regelnummer-Datensatz"}) == Walk::kContinue;
   });
 }
 
@@ -192,12 +230,15 @@ void DeriveGermany(DerivationState& s, std::string_view bankCodeText, std::strin
   if (r.status() == kNoIban) return;
 
   r.Account.assign(s.workingAccount);
-  if (s.checkValue < 0) s.Set(kAccountInvalid, "the account failed its check");
+  if (s.checkValue < 0)
+    s.Set(kAccountInvalid, {"the account failed its check", "das Konto besteht seine Pr\xfc" "fung nicht"});
   r.CheckDetail = s.lastCheck.lastCheckDetail;
-  if (StrToNum(r.BankCode.view()) < 10000000) s.Set(kBankUnknown, "the bank code used is below 10000000");
+  if (StrToNum(r.BankCode.view()) < 10000000)
+    s.Set(kBankUnknown, {"the bank code used is below 10000000", "die verwendete Bankleitzahl liegt unter 10000000"});
 
   std::string bic = std::string(Cut(TrimStr(r.Bic.view()), 11));
-  if (bic.size() != 8 && bic.size() != 11) s.Set(kBicMissing, "the BIC has neither 8 nor 11 characters");
+  if (bic.size() != 8 && bic.size() != 11)
+    s.Set(kBicMissing, {"the BIC has neither 8 nor 11 characters", "der BIC hat weder 8 noch 11 Zeichen"});
   if (bic.size() == 8) bic += "XXX";
   r.Bic.assign(bic);
   if (s.checkValue < 0) return;
@@ -208,11 +249,15 @@ void DeriveGermany(DerivationState& s, std::string_view bankCodeText, std::strin
   CheckAccountLength(s);
   if (r.Has(kAccountInvalid)) return;
   if (s.checkValue == kCheckBoth && !s.accountChanged)
-    s.Set(kAccountAmbiguous, "the account is valid as entered and in its extended form");
+    s.Set(kAccountAmbiguous, {"the account is valid as entered and in its extended form",
+                              "das Konto ist wie eingegeben und in seiner erweiterten Form g\xfcltig"});
 
   r.Iban.assign(BuildIban(s.ctx.country, r.BankCode.view(), s.workingAccount));
   s.recheckAccount = s.workingAccount;
   s.Explain([&] {
+    if (s.German())
+      return Cat("IBAN ", r.Iban.view(), " aus Bankleitzahl ", Quoted(r.BankCode.view()), " und Konto ",
+                 Quoted(s.workingAccount), " gebildet");
     return Cat("IBAN ", r.Iban.view(), " formed from bank code ", Quoted(r.BankCode.view()), " and account ",
                Quoted(s.workingAccount));
   });
@@ -223,14 +268,18 @@ void DeriveGermany(DerivationState& s, std::string_view bankCodeText, std::strin
       r.Rule.set(s.ibanRule);
     }
     r.MethodCode.assign(s.bank.MethodCode.view());
-    s.checkValue = s.Check(s.methodNumber, s.ibanRule, s.enteredBankCode, s.recheckAccount, "final account check");
+    s.checkValue = s.Check(s.methodNumber, s.ibanRule, s.enteredBankCode, s.recheckAccount,
+                           {"final account check", "abschlie\xdf" "ende Kontopr\xfc" "fung"});
     r.CheckDetail = s.lastCheck.lastCheckDetail;
   } else {
-    s.Explain([&] { return "final account check skipped: RfNoCheck"; });
+    s.Explain([&] {
+      return s.Say({"final account check skipped: RfNoCheck", "abschlie\xdf" "ende Kontopr\xfc" "fung entf\xe4llt: RfNoCheck"});
+    });
   }
 
-  if (s.checkValue < 0) s.Set(kAccountInvalid, "the final account check failed");
-  if (s.accountChanged) s.Set(kAccountChanged, "a rule changed the account");
+  if (s.checkValue < 0)
+    s.Set(kAccountInvalid, {"the final account check failed", "die abschlie\xdf" "ende Kontopr\xfc" "fung schl\xe4gt fehl"});
+  if (s.accountChanged) s.Set(kAccountChanged, {"a rule changed the account", "eine Regel hat das Konto ge\xe4ndert"});
   r.Account.assign(s.workingAccount);
 }
 
@@ -246,12 +295,17 @@ void DeriveIban(DeriveContext& ctx, std::string_view bankCode, std::string_view 
     // No IBAN leaves a derivation that forbids it, rejects the account or does not know the
     // bank, whatever steps ran before.
     if (result.Has(kNoIban | kAccountInvalid | kBankUnknown) && result.Iban.length != 0) {
-      s.Explain([&] { return "IBAN withdrawn: NoIban, AccountInvalid or BankUnknown is set"; });
+      s.Explain([&] {
+        return s.Say({"IBAN withdrawn: NoIban, AccountInvalid or BankUnknown is set",
+                      "IBAN zur\xfc" "ckgenommen: NoIban, AccountInvalid oder BankUnknown ist gesetzt"});
+      });
       result.Iban.assign("");
     }
   }
   result.ResultCode.assign(ResultCodeFromStatus(result.status()));
-  if (ctx.trace != nullptr) ctx.trace->Step(Cat("result code ", result.ResultCode.view()));
+  if (ctx.trace != nullptr)
+    ctx.trace->Step(Cat(ctx.trace->Language() == TraceLanguage::kGerman ? "Ergebniscode " : "result code ",
+                        result.ResultCode.view()));
 }
 
 }  // namespace tessaro

@@ -19,16 +19,27 @@ namespace tessaro {
 
 class BankData;
 
-// Receives the explanation of a derivation, one readable step (code page 1252) at a time.
+// The language of an explanation: the command line answers scripts and developers in
+// English, the dialogs answer their users in German.
+enum class TraceLanguage { kEnglish, kGerman };
+
+// Receives the explanation of a derivation, one readable step (code page 1252) at a time, in
+// the language the receiver asks for.
 class DerivationTrace {
  public:
+  explicit DerivationTrace(TraceLanguage language = TraceLanguage::kEnglish) : language_(language) {}
   virtual ~DerivationTrace() = default;
   virtual void Step(std::string text) = 0;
+  TraceLanguage Language() const { return language_; }
+
+ private:
+  TraceLanguage language_;
 };
 
 // A trace that keeps the steps in order.
 class TraceLog : public DerivationTrace {
  public:
+  using DerivationTrace::DerivationTrace;
   void Step(std::string text) override { steps.push_back(std::move(text)); }
   std::vector<std::string> steps;
 };

@@ -21,20 +21,21 @@ constexpr std::uint64_t kMethodRuleInstructions = kRfSubUseEntered | kRfSubShift
                                                   kRfSubKeepIf00 | kRfSubKeep | kRfSubShift3 | kRfUseEntered |
                                                   kRfShift2 | kRfShift3;
 
-std::string FlagNames(std::uint64_t flags) {
+std::string FlagNames(const DerivationState& s, std::uint64_t flags) {
   std::string out;
   for (const std::string& n : BitNames(flags, kRuleFlagNames)) out += (out.empty() ? "" : " ") + n;
-  return out.empty() ? std::string("none") : out;
+  return out.empty() ? std::string(s.Say({"none", "keine"})) : out;
 }
 
-std::string Describe(const RuleRecord& r) {
-  std::string d = "bank code " + std::to_string(r.BankCode.get());
-  if (r.BankCodePattern.length > 0) d += ", pattern " + Quoted(r.BankCodePattern.view());
-  if (r.MethodCode.length > 0) d += ", method " + r.MethodCode.str();
-  if (r.IbanRule.get() != 0) d += ", IBAN rule " + std::to_string(r.IbanRule.get());
-  d += ", accounts " + std::to_string(r.AccountFrom.get()) + " to " + std::to_string(r.AccountTo.get());
-  if (r.AccountPattern.length > 0) d += " or " + Quoted(r.AccountPattern.view());
-  d += ", instructions " + FlagNames(r.RuleFlags.get());
+std::string Describe(const DerivationState& s, const RuleRecord& r) {
+  std::string d = s.Say({"bank code ", "Bankleitzahl "}) + std::to_string(r.BankCode.get());
+  if (r.BankCodePattern.length > 0) d += s.Say({", pattern ", ", Muster "}) + Quoted(r.BankCodePattern.view());
+  if (r.MethodCode.length > 0) d += s.Say({", method ", ", Pr\xfc" "fverfahren "}) + r.MethodCode.str();
+  if (r.IbanRule.get() != 0) d += s.Say({", IBAN rule ", ", IBAN-Regel "}) + std::to_string(r.IbanRule.get());
+  d += s.Say({", accounts ", ", Konten "}) + std::to_string(r.AccountFrom.get()) + s.Say({" to ", " bis "}) +
+       std::to_string(r.AccountTo.get());
+  if (r.AccountPattern.length > 0) d += s.Say({" or ", " oder "}) + Quoted(r.AccountPattern.view());
+  d += s.Say({", instructions ", ", Anweisungen "}) + FlagNames(s, r.RuleFlags.get());
   return d;
 }
 
@@ -43,7 +44,7 @@ bool MatchesAccount(const DerivationState& s, const RuleRecord& r) {
          MatchAccountPattern(s.startAccount, r.AccountPattern.view());
 }
 
-Walk ForbidIban(DerivationState& s, const RuleRecord& r, const char* why) {
+Walk ForbidIban(DerivationState& s, const RuleRecord& r, const Says& why) {
   s.result.SetRuleFlags(r.RuleFlags.get());
   s.Set(kNoIban, why);
   return Walk::kStop;
@@ -56,6 +57,8 @@ std::string ShiftedBy(std::string_view account, std::size_t places) {
 bool BeginsWithZeros(std::string_view account, std::size_t n) {
   return account.size() >= n && account.substr(0, n).find_first_not_of('0') == std::string_view::npos;
 }
+
+const Says kReplacementBankCode{"replacement bank code", "Ersatz-Bankleitzahl"};
 
 bool EndsWith00(std::string_view account) { return account.size() >= 2 && account.substr(account.size() - 2) == "00"; }
 
@@ -81,7 +84,7 @@ bool MatchAccountPattern(std::string_view account, std::string_view pattern) {
   return true;
 }
 
-Walk ApplyRuleRecord(DerivationState& s, const RuleRecord& r, bool walkFlag, const char* walkName) {
+Walk ApplyRuleRecord(DerivationState& s, const RuleRecord& r, bool walkFlag, const Says& walk) {
   DerivationResult& res = s.result;
   const std::uint64_t flags = r.RuleFlags.get();
   const int rule = r.IbanRule.get();
@@ -95,63 +98,76 @@ Walk ApplyRuleRecord(DerivationState& s, const RuleRecord& r, bool walkFlag, con
                                (rule == 33 && bank == "70020270") || (rule == 34 && bank == "60020290") ||
                                (rule == 35 && bank == "79020076");
       if (rangeSearch) {
-        s.Explain([&] { return std::string(walkName) + " selects the range search: " + Describe(r); });
+        s.Explain([&] { return s.Say(walk) + std::string(s.Say({" selects the range search: ", " w\xe4hlt die Bereichssuche: "})) + Describe(s, r); });
         if (FindRangeBankCode(s)) return Walk::kContinue;
       }
     } else if (rule == 31) {
-      s.Explain([&] { return std::string(walkName) + " for another account length: " + Describe(r); });
-      return ForbidIban(s, r, "a rule 31 record bounds another account length");
+      s.Explain([&] { return s.Say(walk) + std::string(s.Say({" for another account length: ", " f\xfcr eine andere Kontol\xe4nge: "})) + Describe(s, r); });
+      return ForbidIban(s, r, {"a rule 31 record bounds another account length",
+                               "ein Datensatz der Regel 31 begrenzt eine andere Kontol\xe4nge"});
     }
   }
 
   if (!MatchesAccount(s, r)) {
     if ((flags & kRfLengthBound) != 0 && SignificantLength(res.EnteredAccount.view()) == lengthClass) {
-      s.Explain([&] { return std::string(walkName) + " bounds this account length but not this account: " + Describe(r); });
-      return ForbidIban(s, r, "length-bound record without this account");
+      s.Explain([&] {
+        return s.Say(walk) +
+               std::string(s.Say({" bounds this account length but not this account: ",
+                                  " begrenzt diese Kontol\xe4nge, aber nicht dieses Konto: "})) +
+               Describe(s, r);
+      });
+      return ForbidIban(s, r, {"length-bound record without this account",
+                               "l\xe4ngengebundener Datensatz ohne dieses Konto"});
     }
     return Walk::kContinue;
   }
 
-  s.Explain([&] { return std::string(walkName) + " matches: " + Describe(r); });
+  s.Explain([&] { return s.Say(walk) + std::string(s.Say({" matches: ", " trifft zu: "})) + Describe(s, r); });
   if (r.MaxLength != 0) s.maxLength = r.MaxLength;
   if (r.MinLength != 0) s.minLength = r.MinLength;
 
   if ((flags & (kRfNoIban | kRfNotEligible | kRfGuardedNoIban)) != 0) {
     if ((flags & kRfGuardedNoIban) != 0) {
       if (StrToNum(res.EnteredBankCode.view()) != r.NewBankCode.get() && res.MethodCode.view() == r.GuardMethod.view())
-        return ForbidIban(s, r, "guarded rule record: the bank uses the guard method");
+        return ForbidIban(s, r, {"guarded rule record: the bank uses the guard method",
+                                 "bedingter Regeldatensatz: die Bank verwendet das Pr\xfc" "fverfahren der Bedingung"});
     } else {
-      return ForbidIban(s, r, "rule record forbids the IBAN");
+      return ForbidIban(s, r, {"rule record forbids the IBAN", "Regeldatensatz verbietet die IBAN"});
     }
   }
 
   if ((flags & kRfReplaceBank) != 0 && r.NewBankCode.get() > 9999999) {
-    s.Set(kBankCodeReplaced, "rule record replaces the bank code");
+    s.Set(kBankCodeReplaced, {"rule record replaces the bank code", "Regeldatensatz ersetzt die Bankleitzahl"});
     res.BankCode.assign(BankCodeText(s.ctx.country, r.NewBankCode.get()));
     if (s.Lookup(res.BankCode.view())) {
       const BankRecord& b = s.bank;
-      if (res.BankCode.view() != res.EnteredBankCode.view()) s.Set(kBankCodeDiffers, "replacement bank code");
+      if (res.BankCode.view() != res.EnteredBankCode.view()) s.Set(kBankCodeDiffers, kReplacementBankCode);
       res.Bic.assign(b.Bic.view());
       res.Rule.set(b.IbanRule.get());
       res.MethodCode.assign(b.MethodCode.view());
-      s.Clear(kSuccessorUsed | kBankDeleted | kBankDeletedMark, "replacement bank code");
+      s.Clear(kSuccessorUsed | kBankDeleted | kBankDeletedMark, kReplacementBankCode);
       const std::int32_t successor = b.SuccessorBankCode.get();
       if (successor > 9999999) {
         res.BankCode.assign(BankCodeText(s.ctx.country, successor));
-        s.Set(kBankCodeDiffers, "the replacement names a successor bank code");
+        s.Set(kBankCodeDiffers, {"the replacement names a successor bank code",
+                                 "die Ersatz-Bankleitzahl nennt eine Nachfolge-Bankleitzahl"});
       }
-      if (b.DeletionFlag != 0 && successor == 0) s.Set(kBankDeleted, "the replacement is being deleted");
-      if (b.ChangeCode == 'D') s.Set(kBankDeletedMark, "the replacement carries the change code D");
-      s.Clear(kAccountInvalid, "the account is checked again with the replacement's method");
+      if (b.DeletionFlag != 0 && successor == 0)
+        s.Set(kBankDeleted, {"the replacement is being deleted", "die Ersatz-Bankleitzahl wird gel\xf6scht"});
+      if (b.ChangeCode == 'D')
+        s.Set(kBankDeletedMark, {"the replacement carries the change code D",
+                                 "die Ersatz-Bankleitzahl tr\xe4gt das \xc4nderungskennzeichen D"});
+      s.Clear(kAccountInvalid, {"the account is checked again with the replacement's method",
+                                "das Konto wird mit dem Verfahren der Ersatz-Bankleitzahl erneut gepr\xfc" "ft"});
       s.checkValue = s.Check(b.MethodNumber.get(), b.IbanRule.get(), res.BankCode.view(), s.workingAccount,
-                             "check with the replacement's method");
+                             {"check with the replacement's method", "Pr\xfc" "fung mit dem Verfahren der Ersatz-Bankleitzahl"});
     }
   }
 
   const std::string bic = TrimStr(r.Bic.view());
   if (bic.size() == 8 || bic.size() == 11) {
     res.Bic.assign(bic);
-    s.Set(kBicFromRule, "rule record supplies the BIC");
+    s.Set(kBicFromRule, {"rule record supplies the BIC", "Regeldatensatz liefert den BIC"});
   }
 
   if ((flags & kDecidingInstructions) != 0) {
@@ -159,7 +175,7 @@ Walk ApplyRuleRecord(DerivationState& s, const RuleRecord& r, bool walkFlag, con
     s.rulesDecided = true;
   }
   if ((flags & kRfInvalid) != 0) {
-    s.Set(kAccountInvalid, "rule record declares the account invalid");
+    s.Set(kAccountInvalid, {"rule record declares the account invalid", "Regeldatensatz erkl\xe4rt das Konto f\xfcr ung\xfcltig"});
     s.rulesDecided = true;
     s.checkValue = kCheckInvalid;
   }
@@ -167,15 +183,15 @@ Walk ApplyRuleRecord(DerivationState& s, const RuleRecord& r, bool walkFlag, con
     res.SetRuleFlags(kRfNoCheck);
     res.CheckDetail = 0;
     res.Account.assign(res.EnteredAccount.view());
-    s.Clear(kAccountInvalid, "rule record needs no account check");
+    s.Clear(kAccountInvalid, {"rule record needs no account check", "Regeldatensatz verlangt keine Kontopr\xfc" "fung"});
     s.checkValue = kCheckValid;
     const std::string newAccount = TrimStr(r.NewAccount.view());
     if (!newAccount.empty()) {
       s.enteredAccount = newAccount;
-      s.Set(kAccountReplaced | kAccountSubstituted, "rule record supplies a new account");
+      s.Set(kAccountReplaced | kAccountSubstituted, {"rule record supplies a new account", "Regeldatensatz liefert ein neues Konto"});
       s.workingAccount = std::string(Cut(s.enteredAccount, 10));
       s.checkValue = s.Check(s.bank.MethodNumber.get(), s.bank.IbanRule.get(), res.BankCode.view(), s.workingAccount,
-                             "check of the new account");
+                             {"check of the new account", "Pr\xfc" "fung des neuen Kontos"});
       s.enteredAccount = s.workingAccount;
       s.enteredValue = StrToNum(s.enteredAccount);
     }
@@ -194,15 +210,18 @@ bool FindRangeBankCode(DerivationState& s) {
   ScanByPrefix(*s.ctx.data, 1, RefRecordKey(ToRefRecord(start), 1), 1, [&](const RefRecord& ref) {
     const RuleRecord r = ToRuleRecord(ref);
     if ((r.RuleFlags.get() & kRfRangeBank) == 0 || a < r.AccountFrom.get() || a > r.AccountTo.get()) return true;
-    s.Explain([&] { return "range record " + Describe(r); });
+    s.Explain([&] { return s.Say({"range record ", "Bereichsdatensatz "}) + Describe(s, r); });
     res.BankCode.assign(BankCodeText(s.ctx.country, r.NewBankCode.get()));
     if (s.Lookup(res.BankCode.view())) {
       res.Bic.assign(s.bank.Bic.view());
       res.Rule.set(s.bank.IbanRule.get());
     }
-    s.Set(kBankCodeReplaced, "the account range names a replacement bank code");
-    s.Clear(kBankDeletedMark | kBankDeleted, "the account range names the bank code");
-    if (res.EnteredBankCode.view() != res.BankCode.view()) s.Set(kBankCodeDiffers, "range bank code differs");
+    s.Set(kBankCodeReplaced, {"the account range names a replacement bank code",
+                              "der Kontobereich nennt eine Ersatz-Bankleitzahl"});
+    s.Clear(kBankDeletedMark | kBankDeleted, {"the account range names the bank code",
+                                              "der Kontobereich bestimmt die Bankleitzahl"});
+    if (res.EnteredBankCode.view() != res.BankCode.view())
+      s.Set(kBankCodeDiffers, {"range bank code differs", "die Bankleitzahl des Kontobereichs weicht ab"});
     found = true;
     return false;
   });
@@ -211,7 +230,10 @@ bool FindRangeBankCode(DerivationState& s) {
 
 void ApplyMethodRules(DerivationState& s) {
   if (s.rulesDecided) {
-    s.Explain([&] { return "method rules skipped: a rule record decided the account"; });
+    s.Explain([&] {
+      return s.Say({"method rules skipped: a rule record decided the account",
+                    "Verfahrensregeln \xfc" "bersprungen: ein Regeldatensatz hat \xfc" "ber das Konto entschieden"});
+    });
     return;
   }
   RuleRecord start = NewRuleRecord();
@@ -219,12 +241,13 @@ void ApplyMethodRules(DerivationState& s) {
   ScanByPrefix(*s.ctx.data, 2, RefRecordKey(ToRefRecord(start), 2), 3, [&](const RefRecord& ref) {
     const RuleRecord r = ToRuleRecord(ref);
     if (r.MethodCode.view() == "ZZ" || !MatchesAccount(s, r)) return true;
-    s.Explain([&] { return "method rule matches: " + Describe(r); });
+    s.Explain([&] { return s.Say({"method rule matches: ", "Verfahrensregel trifft zu: "}) + Describe(s, r); });
     if (s.maxLength == 0 && r.MaxLength != 0) s.maxLength = r.MaxLength;
     if (s.minLength == 0 && r.MinLength != 0) s.minLength = r.MinLength;
     s.result.SetRuleFlags(r.RuleFlags.get() & kMethodRuleInstructions);
     if ((r.RuleFlags.get() & kRfInvalid) != 0) {
-      s.Set(kAccountInvalid, "method rule declares the account invalid");
+      s.Set(kAccountInvalid, {"method rule declares the account invalid",
+                              "Verfahrensregel erkl\xe4rt das Konto f\xfcr ung\xfcltig"});
       s.checkValue = kCheckInvalid;
     }
     return true;
@@ -237,7 +260,7 @@ void ApplyAccountAdjustments(DerivationState& s) {
   const auto adopt = [&](const char* why) {
     s.checkValue = kCheckValid;
     res.Account.assign(s.workingAccount);
-    s.Explain([&] { return std::string(why) + ": account " + Quoted(s.workingAccount); });
+    s.Explain([&] { return std::string(why) + s.Say({": account ", ": Konto "}) + Quoted(s.workingAccount); });
   };
   const auto shiftEntered = [&](std::size_t places, const char* why) {
     s.workingAccount = s.enteredAccount;
@@ -275,32 +298,32 @@ void ApplyAccountAdjustments(DerivationState& s) {
       s.workingAccount = ShiftedBy(s.workingAccount, 2);
       s.accountChanged = true;
       adopt("RfSubShift2Unless00");
-      s.Clear(kAccountAmbiguous, "RfSubShift2Unless00");
-      s.Set(kAccountShifted, "RfSubShift2Unless00 shifted the account");
+      s.Clear(kAccountAmbiguous, {"RfSubShift2Unless00", "RfSubShift2Unless00"});
+      s.Set(kAccountShifted, {"RfSubShift2Unless00 shifted the account", "RfSubShift2Unless00 hat das Konto verschoben"});
     }
   }
   if (has(kRfSubKeepIf00) && s.checkValue == kCheckBoth && EndsWith00(s.workingAccount)) {
     s.workingAccount = s.enteredAccount;
     adopt("RfSubKeepIf00");
-    s.Clear(kAccountAmbiguous, "RfSubKeepIf00");
-    s.Set(kEnteredAccountKept, "RfSubKeepIf00 kept the entered account");
+    s.Clear(kAccountAmbiguous, {"RfSubKeepIf00", "RfSubKeepIf00"});
+    s.Set(kEnteredAccountKept, {"RfSubKeepIf00 kept the entered account", "RfSubKeepIf00 beh\xe4lt das eingegebene Konto"});
   }
   if (has(kRfSubKeep) && s.checkValue == kCheckBoth) {
     s.workingAccount = s.enteredAccount;
     adopt("RfSubKeep");
-    s.Clear(kAccountAmbiguous, "RfSubKeep");
-    s.Set(kEnteredAccountKept, "RfSubKeep kept the entered account");
+    s.Clear(kAccountAmbiguous, {"RfSubKeep", "RfSubKeep"});
+    s.Set(kEnteredAccountKept, {"RfSubKeep kept the entered account", "RfSubKeep beh\xe4lt das eingegebene Konto"});
   }
   if (has(kRfSubShift3) && s.checkValue == kCheckBoth) shiftEntered(3, "RfSubShift3");
   if (has(kRfShift2)) shiftEntered(2, "RfShift2");
   if (has(kRfShift3)) shiftEntered(3, "RfShift3");
   if (has(kRfInvalid)) {
     s.accountChanged = false;
-    s.Set(kAccountInvalid, "RfInvalid");
+    s.Set(kAccountInvalid, {"RfInvalid", "RfInvalid"});
   }
   if (has(kRfMarkSubAccount)) {
     s.accountChanged = false;
-    s.Set(kAccountAmbiguous, "RfMarkSubAccount");
+    s.Set(kAccountAmbiguous, {"RfMarkSubAccount", "RfMarkSubAccount"});
   }
 }
 
@@ -310,7 +333,8 @@ void CheckAccountLength(DerivationState& s) {
   while (first < a.size() - 2 && a[first] == '0') ++first;
   const int n = static_cast<int>(a.size() - first);
   if ((s.minLength != 0 && s.minLength > n) || (s.maxLength != 0 && s.maxLength < n))
-    s.Set(kAccountInvalid, "the account's significant length is outside the rule records' bounds");
+    s.Set(kAccountInvalid, {"the account's significant length is outside the rule records' bounds",
+                            "die L\xe4nge des Kontos ohne f\xfchrende Nullen liegt au\xdf" "erhalb der Grenzen der Regeldatens\xe4tze"});
 }
 
 }  // namespace tessaro

@@ -19,7 +19,7 @@ bool MatchAccountPattern(std::string_view account, std::string_view pattern);
 
 enum class Walk { kContinue, kStop };
 // The walks of the derivation: `walkFlag` is set for the pattern and rule-number walks.
-Walk ApplyRuleRecord(DerivationState& s, const RuleRecord& record, bool walkFlag, const char* walkName);
+Walk ApplyRuleRecord(DerivationState& s, const RuleRecord& record, bool walkFlag, const Says& walk);
 bool FindRangeBankCode(DerivationState& s);
 // The rule records of the bank's check-digit method (only while no other record decided).
 void ApplyMethodRules(DerivationState& s);

@@ -388,5 +388,28 @@ TEST(DeriveIban, ExplainsWhatHappened) {
   EXPECT_EQ(std::memcmp(&r, &quiet, sizeof r), 0);
 }
 
+// The dialogs explain in German: the same steps as in English, none of them left in English.
+TEST(DeriveIban, ExplainsInGermanForTheDialogs) {
+  DeriveContext ctx;
+  ctx.data = Data().data.get();
+  TraceLog english;
+  TraceLog german(TraceLanguage::kGerman);
+  DerivationResult r;
+  ctx.trace = &english;
+  DeriveIban(ctx, "10000013", Method00Valid("123456789"), r);
+  ctx.trace = &german;
+  DeriveIban(ctx, "10000013", Method00Valid("123456789"), r);
+  ASSERT_EQ(german.steps.size(), english.steps.size());
+  std::string all;
+  for (const auto& s : german.steps) all += s + "\n";
+  EXPECT_NE(all.find("Bankleitzahl \"10000013\" gefunden"), std::string::npos) << all;
+  EXPECT_NE(all.find("Bankleitzahl-Datensatz trifft zu"), std::string::npos) << all;
+  EXPECT_NE(all.find("Status BankCodeReplaced gesetzt: Regeldatensatz ersetzt die Bankleitzahl"), std::string::npos) << all;
+  EXPECT_NE(all.find("abschlie\xdf" "ende Kontopr\xfc" "fung: Pr\xfc" "fverfahren 00"), std::string::npos) << all;
+  EXPECT_NE(all.find("Ergebniscode 15"), std::string::npos) << all;
+  for (const char* word : {" found", "status ", " set:", " matches", "account check", "result code", " gives "})
+    EXPECT_EQ(all.find(word), std::string::npos) << word << "\n" << all;
+}
+
 }  // namespace
 }  // namespace tessaro
