@@ -28,6 +28,7 @@ ManualOutcome CheckBankCodeField(BankData* data, ManualState& state, const Manua
   ManualOutcome out;
   out.focusTag = kManualBankCodeTag;
   out.writes.iban = "";
+  state.explanation.clear();
   const std::string code = CutLeadingZeros(BankCodeFieldEntry(fields.bankCode));
   if (code.size() != 8) {
     out.Refuse(kManualMsgBankCodeNot8);
@@ -54,6 +55,7 @@ ManualOutcome CheckAccountField(BankData* data, ManualState& state, const Manual
   ManualOutcome out;
   out.focusTag = kManualAccountTag;
   out.writes.iban = "";
+  state.explanation.clear();
 
   // The home country comes from the bank code field before the account is normalised: a
   // country left from an earlier check would read a German account in 11 places.
@@ -76,12 +78,16 @@ ManualOutcome CheckAccountField(BankData* data, ManualState& state, const Manual
     return out;
   }
 
+  // A dialog derives one account at a time: the explanation costs nothing worth saving.
+  TraceLog trace(TraceLanguage::kGerman);
   DeriveContext ctx;
   ctx.data = data;
   ctx.country = state.country;
+  ctx.trace = &trace;
   DerivationResult& r = state.result;
   DeriveIban(ctx, bank, account, r);
   r.BankCode.assign(bank);
+  state.explanation = std::move(trace.steps);
 
   if (!austria && r.Has(kBankUnknown)) {
     out.Refuse(kManualMsgBankUnknown, {bank});
@@ -179,6 +185,7 @@ ManualOutcome CheckAllManualFields(BankData* data, ManualState& state, const Man
 ManualOutcome ManualBankPicked(BankData* data, ManualState& state, const BankRecord& picked) {
   ManualOutcome out;
   out.writes.iban = "";
+  state.explanation.clear();
   state.bank = picked;
   // The record's own country decides how its code is written: the dialog's home country may
   // still be Austria from an earlier account check, and 5 places cannot hold a German code.

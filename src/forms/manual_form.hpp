@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bankdir/records.hpp"
 #include "derive/derivation_result.hpp"
@@ -62,6 +63,9 @@ struct ManualState {
   bool ibanGrouped = false;    // the IBAN display switch (last byte of the field definition record)
   DerivationResult result{};   // the copy of the last derivation, zero when opened
   BankRecord bank{};           // the bank record the dialog last read
+  // Why the last account check's derivation came out as it did, one German step a line (code
+  // page 1252); empty after any other check, so it never explains a result no longer shown.
+  std::vector<std::string> explanation;
 };
 
 // Texts to write into the controls; an empty optional leaves the control as it is.

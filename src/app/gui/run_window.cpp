@@ -17,7 +17,9 @@
 #include "bankdir/bank_data.hpp"
 #include "dialogs/bank_search.hpp"
 #include "dialogs/controls.hpp"
+#include "dialogs/manual.hpp"
 #include "dialogs/wait_form.hpp"
+#include "platform/paths.hpp"
 #include "support/files.hpp"
 #include "support/home_country.hpp"
 
@@ -69,6 +71,11 @@ int RunWindowLoop(ProgramState& state, bool serviceMode) {
   services.dialogs[FunctionDialog::kBankSearch] = [&data](GuiContext& context, QWidget* owner, int) {
     CountryContext home;
     ShowBankSearch(context, data, home, owner, BankSearchMode::kLookUp);
+  };
+  // The manual derivation keeps its IBAN display switch in the field definition file, which
+  // lies in the public directory beside the free-format selections.
+  services.dialogs[FunctionDialog::kManualDerivation] = [&data](GuiContext& context, QWidget* owner, int) {
+    ShowManualDialog(context, data, PublicDirectory(), owner);
   };
   TTS_OR_KM window(std::move(services));
   QTimer stopPoll;
