@@ -83,7 +83,8 @@ int DerivationState::Check(int method, int rule, std::string_view bankCode, std:
     // A reader of the dialog cannot be expected to know what the answers -1 to 50 mean.
     if (German()) text += Cat(" (", CheckValueInGerman(value), ")");
     if (account != before) text += Cat(Say({", account now ", ", Konto jetzt "}), Quoted(account));
-    if (lastCheck.lastCheckDetail != 0) text += Cat(", detail ", std::to_string(lastCheck.lastCheckDetail));
+    if (lastCheck.lastCheckDetail != 0)
+      text += Cat(Say({", detail ", ", Detail "}), std::to_string(lastCheck.lastCheckDetail));
     if (lastCheck.methodFlags != 0)
       text += Cat(Say({", method flags ", ", Verfahrenskennzeichen "}), std::to_string(lastCheck.methodFlags));
     Trace(std::move(text));

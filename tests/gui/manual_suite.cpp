@@ -77,6 +77,14 @@ void TabOut(TKMEdit* field) {
   QTest::qWait(20);
 }
 
+// Types bank code and account (the bank code field is not left with Tab) and leaves the
+// account field with Tab: the account check derives.
+void Derive(TManuelTS& dialog, const QString& bank, const QString& account) {
+  TypeInto(dialog.EBLZ, bank);
+  TypeInto(dialog.EKonto, account);
+  TabOut(dialog.EKonto);
+}
+
 struct Shown {
   int number;
   std::vector<std::string> params;  // the parameters the box was shown with (code page 1252)
@@ -187,13 +195,9 @@ class ManualSuite : public QObject {
     Harness h;
     TManuelTS dialog(h.context, h.data, h.PublicDir(), nullptr);
     QVERIFY(Open(dialog));
-    TypeInto(dialog.EBLZ, QStringLiteral("12000"));
-    TypeInto(dialog.EKonto, QStringLiteral("1234"));
-    TabOut(dialog.EKonto);
+    Derive(dialog, QStringLiteral("12000"), QStringLiteral("1234"));
     QCOMPARE(dialog.EIBAN->text(), QString::fromStdString(BuildIban(CountryContext{kHomeAustria}, "12000", "00000001234")));
-    TypeInto(dialog.EBLZ, QStringLiteral("10070000"));
-    TypeInto(dialog.EKonto, QStringLiteral("123456600"));
-    TabOut(dialog.EKonto);
+    Derive(dialog, QStringLiteral("10070000"), QStringLiteral("123456600"));
     QVERIFY2(h.recorder.Shown().empty(), qPrintable(Describe(Messages(h.recorder))));
     QCOMPARE(dialog.EIBAN->text(), QStringLiteral("DE27100700000123456600"));
   }
@@ -225,9 +229,7 @@ class ManualSuite : public QObject {
       QCOMPARE(stored.lenIban.get(), 20);
 
       // A refused derivation leaves the field empty, and the switch shows nothing in it.
-      TypeInto(dialog.EBLZ, QStringLiteral("20050550"));
-      TypeInto(dialog.EKonto, QStringLiteral("1234567890"));
-      TabOut(dialog.EKonto);
+      Derive(dialog, QStringLiteral("20050550"), QStringLiteral("1234567890"));
       QCOMPARE(dialog.EIBAN->text(), QString());
       QTest::mouseClick(dialog.BAnsicht, Qt::LeftButton);
       QCOMPARE(dialog.EIBAN->text(), QString());
@@ -237,9 +239,7 @@ class ManualSuite : public QObject {
     TManuelTS next(h.context, h.data, h.PublicDir(), nullptr);
     QVERIFY(Open(next));
     QVERIFY(next.IbanGrouped());
-    TypeInto(next.EBLZ, QStringLiteral("10070000"));
-    TypeInto(next.EKonto, QStringLiteral("123456600"));
-    TabOut(next.EKonto);
+    Derive(next, QStringLiteral("10070000"), QStringLiteral("123456600"));
     QCOMPARE(next.EIBAN->text(), QStringLiteral("DE27 1007 0000 0123 4566 00"));
 
     // Without a file the free-format selections are written as "none", not as entry 0.
@@ -259,9 +259,7 @@ class ManualSuite : public QObject {
     TManuelTS dialog(h.context, h.data, h.PublicDir(), nullptr);
     QVERIFY(Open(dialog));
     QCOMPARE(dialog.SLand->text(), QStringLiteral("Deutschland"));
-    TypeInto(dialog.EBLZ, QStringLiteral("44060001"));
-    TypeInto(dialog.EKonto, QStringLiteral("1234560"));
-    TabOut(dialog.EKonto);
+    Derive(dialog, QStringLiteral("44060001"), QStringLiteral("1234560"));
     QCOMPARE(h.recorder.Numbers(), std::vector<int>{30});
     WriteIbanDisplaySwitch(h.PublicDir(), true);
     QEvent activate(QEvent::WindowActivate);
@@ -292,9 +290,7 @@ class ManualSuite : public QObject {
     Harness h;
     TManuelTS dialog(h.context, h.data, h.PublicDir(), nullptr);
     QVERIFY(Open(dialog));
-    TypeInto(dialog.EBLZ, QStringLiteral("10070000"));
-    TypeInto(dialog.EKonto, QStringLiteral("123456600"));
-    TabOut(dialog.EKonto);
+    Derive(dialog, QStringLiteral("10070000"), QStringLiteral("123456600"));
     QVERIFY(!dialog.EIBAN->text().isEmpty());
     for (const bool pick : {true, false}) {
       QTimer::singleShot(0, [pick] {
@@ -353,9 +349,7 @@ class ManualSuite : public QObject {
                              "IBAN DE80440600020001234560 aus Bankleitzahl \"44060002\"", "Ergebniscode 13"})
       QVERIFY2(text.contains(QString::fromUtf8(step)), qPrintable(text));
 
-    TypeInto(dialog.EBLZ, QStringLiteral("20050550"));
-    TypeInto(dialog.EKonto, QStringLiteral("1234567890"));
-    TabOut(dialog.EKonto);
+    Derive(dialog, QStringLiteral("20050550"), QStringLiteral("1234567890"));
     text = explanation();
     QVERIFY2(text.contains(QStringLiteral("(ungültig)")) && text.contains(QStringLiteral("Status AccountInvalid gesetzt")),
              qPrintable(text));
