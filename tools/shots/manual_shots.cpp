@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "app/gui/window_routines.hpp"
 #include "dialogs/manual.hpp"
 #include "shots.hpp"
 
@@ -25,11 +26,14 @@ void ManualShots(ShotStudio& studio, const Grab& grab) {
   {
     TManuelTS dialog(studio.context, data, publicDir, &owner);
     dialog.show();
+    // Active, as a user sees it: the fields then follow the focus as it moves.
+    dialog.activateWindow();
+    WaitMs(30);
     dialog.EBLZ->setText(QStringLiteral("370 400 44"));
     dialog.FeldTest(dialog.EBLZ);
     dialog.EKonto->setText(QStringLiteral("9091828"));
     dialog.FeldTest(dialog.EKonto);
-    dialog.EKonto->setFocus();
+    dialog.BOK->setFocus();  // where Tab out of the account field leaves it
     grab(QStringLiteral("manual"), &dialog);
     TWarumTS why(studio.context, dialog.Explanation(), &dialog);
     grab(QStringLiteral("manual-warum"), &why);
