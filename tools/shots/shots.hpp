@@ -35,5 +35,7 @@ void ShellShots(ShotStudio& studio, const Grab& grab);
 void MainWindowShots(ShotStudio& studio, const Grab& grab);
 // The bank search over the sample data, unfiltered and narrowed to "Berlin".
 void BankSearchShots(ShotStudio& studio, const Grab& grab);
+// The IBAN and CI checks after a check with their messages, the country list in both modes.
+void CheckShots(ShotStudio& studio, const Grab& grab);
 
 }  // namespace tessaro
