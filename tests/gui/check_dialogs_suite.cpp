@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableView>
 #include <string>
 #include <vector>
@@ -168,16 +169,16 @@ class CheckDialogsSuite : public QObject {
   }
 
   // Set-up runs once: the activation after each message box keeps the field's character rule
-  // (no second one each time) and the help context.
+  // (no second one each time). Esc closes without a check.
   void setUpOnceAndEscCloses() {
     Harness h;
     TCICheckTS dialog(h.context, SampleCountries(), nullptr);
     dialog.show();
-    const QValidator* rule = dialog.ECI->validator();
-    QVERIFY(rule != nullptr);
+    const QPointer<const QValidator> rule(dialog.ECI->validator());
+    QVERIFY(!rule.isNull());
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&dialog, &activate);
-    QCOMPARE(dialog.ECI->validator(), rule);
+    QVERIFY(!rule.isNull() && dialog.ECI->validator() == rule);
     QCOMPARE(dialog.ECI->findChildren<QValidator*>().size(), 1);
     QTest::keyClick(dialog.ECI, Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
