@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
       {"service", tessaro_gui_tests::MakeServiceSuite},
       {"banksearch", tessaro_gui_tests::MakeBankSearchSuite},
       {"manual", tessaro_gui_tests::MakeManualSuite},
+      {"checks", tessaro_gui_tests::MakeCheckDialogsSuite},
   };
   const char* wanted = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
   // The remaining arguments go to Qt Test, behind the program name.

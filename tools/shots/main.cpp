@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     tessaro::MainWindowShots(studio, grab);
     tessaro::BankSearchShots(studio, grab);
     tessaro::ManualShots(studio, grab);
+    tessaro::CheckShots(studio, grab);
   }
   if (!densePass) {
     const int dense = QProcess::execute(QCoreApplication::applicationFilePath(),

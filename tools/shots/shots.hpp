@@ -37,5 +37,7 @@ void MainWindowShots(ShotStudio& studio, const Grab& grab);
 void BankSearchShots(ShotStudio& studio, const Grab& grab);
 // The manual determination with a derived IBAN, and its "Warum?" window.
 void ManualShots(ShotStudio& studio, const Grab& grab);
+// The IBAN and CI checks after a check with their messages, the country list in both modes.
+void CheckShots(ShotStudio& studio, const Grab& grab);
 
 }  // namespace tessaro

@@ -16,7 +16,10 @@
 #include "app/program.hpp"
 #include "bankdir/bank_data.hpp"
 #include "dialogs/bank_search.hpp"
+#include "dialogs/ci_check.hpp"
 #include "dialogs/controls.hpp"
+#include "dialogs/country_list.hpp"
+#include "dialogs/iban_check.hpp"
 #include "dialogs/manual.hpp"
 #include "dialogs/wait_form.hpp"
 #include "platform/paths.hpp"
@@ -77,7 +80,20 @@ int RunWindowLoop(ProgramState& state, bool serviceMode) {
   services.dialogs[FunctionDialog::kManualDerivation] = [&data](GuiContext& context, QWidget* owner, int) {
     ShowManualDialog(context, data, PublicDirectory(), owner);
   };
+  // The check and list dialogs read the country table the window loads on its first
+  // activation; the window exists by the time a menu entry can open them.
+  const CountryTable* countries = nullptr;
+  services.dialogs[FunctionDialog::kIbanCheck] = [&countries](GuiContext& context, QWidget* owner, int) {
+    ShowIbanCheckDialog(context, *countries, owner);
+  };
+  services.dialogs[FunctionDialog::kCiCheck] = [&countries](GuiContext& context, QWidget* owner, int) {
+    ShowCiCheckDialog(context, *countries, owner);
+  };
+  services.dialogs[FunctionDialog::kCountryList] = [&countries](GuiContext& context, QWidget* owner, int mode) {
+    ShowCountryList(context, *countries, owner, mode);
+  };
   TTS_OR_KM window(std::move(services));
+  countries = &window.Countries();
   QTimer stopPoll;
   if (serviceMode) {
     if (window.Endpoint() == nullptr) {
