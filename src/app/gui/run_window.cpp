@@ -10,6 +10,7 @@
 #include "app/gui/help_window.hpp"
 #include "app/gui/main_window.hpp"
 #include "app/gui/qt_presenter.hpp"
+#include "app/data_deriver.hpp"
 #include "app/help_map.hpp"
 #include "app/main_actions.hpp"
 #include "app/messages.hpp"
@@ -17,6 +18,7 @@
 #include "bankdir/bank_data.hpp"
 #include "dialogs/bank_search.hpp"
 #include "dialogs/controls.hpp"
+#include "dialogs/dk_conversion.hpp"
 #include "dialogs/wait_form.hpp"
 #include "support/files.hpp"
 #include "support/home_country.hpp"
@@ -69,6 +71,13 @@ int RunWindowLoop(ProgramState& state, bool serviceMode) {
   services.dialogs[FunctionDialog::kBankSearch] = [&data](GuiContext& context, QWidget* owner, int) {
     CountryContext home;
     ShowBankSearch(context, data, home, owner, BankSearchMode::kLookUp);
+  };
+  services.dialogs[FunctionDialog::kDkConversion] = [&data, &work](GuiContext& context, QWidget* owner, int) {
+    DkConversionServices dk;
+    dk.makeDeriver = DataDeriverFactory(data);
+    dk.dataReady = [&data] { return data.Open(); };
+    dk.startDirectory = QString::fromStdString(work);
+    ShowDkConversion(context, std::move(dk), owner);
   };
   TTS_OR_KM window(std::move(services));
   QTimer stopPoll;
