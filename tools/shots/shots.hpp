@@ -35,5 +35,7 @@ void ShellShots(ShotStudio& studio, const Grab& grab);
 void MainWindowShots(ShotStudio& studio, const Grab& grab);
 // The bank search over the sample data, unfiltered and narrowed to "Berlin".
 void BankSearchShots(ShotStudio& studio, const Grab& grab);
+// The DK conversion with the example request file loaded, and its wait window during a run.
+void DkConversionShots(ShotStudio& studio, const Grab& grab);
 
 }  // namespace tessaro
