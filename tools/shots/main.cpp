@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     tessaro::BankSearchShots(studio, grab);
     tessaro::ManualShots(studio, grab);
     tessaro::CheckShots(studio, grab);
+    tessaro::DkConversionShots(studio, grab);
   }
   if (!densePass) {
     const int dense = QProcess::execute(QCoreApplication::applicationFilePath(),

@@ -39,5 +39,7 @@ void BankSearchShots(ShotStudio& studio, const Grab& grab);
 void ManualShots(ShotStudio& studio, const Grab& grab);
 // The IBAN and CI checks after a check with their messages, the country list in both modes.
 void CheckShots(ShotStudio& studio, const Grab& grab);
+// The DK conversion with the example request file loaded, and its wait window during a run.
+void DkConversionShots(ShotStudio& studio, const Grab& grab);
 
 }  // namespace tessaro

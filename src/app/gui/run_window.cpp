@@ -10,6 +10,7 @@
 #include "app/gui/help_window.hpp"
 #include "app/gui/main_window.hpp"
 #include "app/gui/qt_presenter.hpp"
+#include "app/data_deriver.hpp"
 #include "app/help_map.hpp"
 #include "app/main_actions.hpp"
 #include "app/messages.hpp"
@@ -19,6 +20,7 @@
 #include "dialogs/ci_check.hpp"
 #include "dialogs/controls.hpp"
 #include "dialogs/country_list.hpp"
+#include "dialogs/dk_conversion.hpp"
 #include "dialogs/iban_check.hpp"
 #include "dialogs/manual.hpp"
 #include "dialogs/wait_form.hpp"
@@ -91,6 +93,13 @@ int RunWindowLoop(ProgramState& state, bool serviceMode) {
   };
   services.dialogs[FunctionDialog::kCountryList] = [&countries](GuiContext& context, QWidget* owner, int mode) {
     ShowCountryList(context, *countries, owner, mode);
+  };
+  services.dialogs[FunctionDialog::kDkConversion] = [&data, &work](GuiContext& context, QWidget* owner, int) {
+    DkConversionServices dk;
+    dk.makeDeriver = DataDeriverFactory(data);
+    dk.dataReady = [&data] { return data.Open(); };
+    dk.startDirectory = QString::fromStdString(work);
+    ShowDkConversion(context, std::move(dk), owner);
   };
   TTS_OR_KM window(std::move(services));
   countries = &window.Countries();
