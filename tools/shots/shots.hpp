@@ -35,5 +35,7 @@ void ShellShots(ShotStudio& studio, const Grab& grab);
 void MainWindowShots(ShotStudio& studio, const Grab& grab);
 // The bank search over the sample data, unfiltered and narrowed to "Berlin".
 void BankSearchShots(ShotStudio& studio, const Grab& grab);
+// The free-format conversion with a delimited file loaded, in both formats.
+void FreeConversionShots(ShotStudio& studio, const Grab& grab);
 
 }  // namespace tessaro

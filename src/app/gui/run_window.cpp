@@ -17,7 +17,9 @@
 #include "bankdir/bank_data.hpp"
 #include "dialogs/bank_search.hpp"
 #include "dialogs/controls.hpp"
+#include "dialogs/free_conversion.hpp"
 #include "dialogs/wait_form.hpp"
+#include "platform/paths.hpp"
 #include "support/files.hpp"
 #include "support/home_country.hpp"
 
@@ -69,6 +71,10 @@ int RunWindowLoop(ProgramState& state, bool serviceMode) {
   services.dialogs[FunctionDialog::kBankSearch] = [&data](GuiContext& context, QWidget* owner, int) {
     CountryContext home;
     ShowBankSearch(context, data, home, owner, BankSearchMode::kLookUp);
+  };
+  // The field selections of the free format live in the public directory, shared by all starts.
+  services.dialogs[FunctionDialog::kFreeConversion] = [&data](GuiContext& context, QWidget* owner, int) {
+    ShowFreeConversion(context, data, PublicDirectory(), owner);
   };
   TTS_OR_KM window(std::move(services));
   QTimer stopPoll;
