@@ -41,6 +41,7 @@ constexpr int kMsgFinishedOne = 6;
 constexpr int kMsgNoSeparator = 35;
 constexpr int kMsgInputUnreadable = 36;
 constexpr int kMsgOutputNotCreated = 37;
+constexpr int kMsgBankDataMissing = 38;
 constexpr int kMsgWaitConversion = 101;
 
 // The entries of CTrenn and CGrenze; the last entry of each ("Keine") stands for none.
@@ -494,6 +495,11 @@ void TConvertFormTS::BSpeichernClick() {
   Schnitt schnitt;
   if (!FillSchnitt(schnitt)) {
     show(kMsgNoSeparator);
+    return;
+  }
+  // Without the bank data every line would come out as an unknown bank.
+  if (!bankData_.Open()) {
+    show(kMsgBankDataMissing);
     return;
   }
   const QString input = QFile::decodeName(QByteArray::fromStdString(inputPath_));

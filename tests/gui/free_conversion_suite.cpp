@@ -50,7 +50,7 @@ struct ScriptedFiles {
 };
 
 struct Harness {
-  Harness() : data(TESSARO_SAMPLE_DATA) {
+  explicit Harness(const std::string& dataDir = TESSARO_SAMPLE_DATA) : data(dataDir) {
     messages.SetPresenter(&recorder);
     context.messages = &messages;
     context.wait = &wait;
@@ -264,6 +264,17 @@ class FreeConversionSuite : public QObject {
     QCOMPARE(h.files.saveAsked, 0);
     QVERIFY(!QFile::exists(h.dir.filePath(QStringLiteral("k-out.csv"))));
     QVERIFY(!QFile::exists(QString::fromStdString(PosLenPath(h.publicDir))));
+  }
+
+  // Without bank data nothing is converted, and message 38 says why.
+  void missingBankDataSaysSo() {
+    QTemporaryDir empty;
+    Harness h(empty.path().toStdString());
+    auto dialog = h.Open();
+    h.Load(*dialog, h.Write(QStringLiteral("d.csv"), kGermanLine + "\r\n"));
+    h.Save(*dialog, h.dir.filePath(QStringLiteral("d-out.csv")));
+    QCOMPARE(h.recorder.Numbers(), std::vector<int>({3, 38}));
+    QVERIFY(!QFile::exists(h.dir.filePath(QStringLiteral("d-out.csv"))));
   }
 
   // A file that cannot be read is not loaded, and a run that could not read its input is not
