@@ -93,12 +93,12 @@ std::optional<FilePreview> ReadPreview(const std::string& path) {
   return preview;
 }
 
-// The two lines over a fixed-length preview: the tens right-aligned in ten places, then the
-// units, so every character's position can be read off.
+// The two lines over a fixed-length preview: the tens counted 1 to 25, each right-aligned in
+// ten places, then the units, so every character's position can be read off.
 QStringList RulerLines() {
   QString tens, units;
   for (int i = 1; i <= 25; ++i) {
-    tens += QStringLiteral("%1").arg(i * 10, 10);
+    tens += QStringLiteral("%1").arg(i, 10);
     units += QStringLiteral("1234567890");
   }
   return {tens, units};

@@ -187,8 +187,8 @@ class FreeConversionSuite : public QObject {
     const QStringList memo = dialog->Memo->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(memo.size(), 3);
     QCOMPARE(memo[0].size(), 250);
-    QVERIFY(memo[0].startsWith(QStringLiteral("        10        20")));
-    QVERIFY(memo[0].endsWith(QStringLiteral("       250")));
+    QVERIFY(memo[0].startsWith(QStringLiteral("         1         2")));
+    QVERIFY(memo[0].endsWith(QStringLiteral("        25")));
     QCOMPARE(memo[1], QStringLiteral("1234567890").repeated(25));
     QCOMPARE(memo[2], QStringLiteral("200505501234567897"));
   }
