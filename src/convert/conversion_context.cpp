@@ -24,4 +24,23 @@ void RunOutcome::AddDamage(const DamageReport& report) {
   if (damage.any() && !HasWarning(RunWarning::kSpreadsheetDamage)) warnings.push_back(RunWarning::kSpreadsheetDamage);
 }
 
+ProgressGate::ProgressGate(const RunHooks* hooks, std::uint64_t total)
+    : total_(total), next_(std::numeric_limits<std::uint64_t>::max()) {
+  if (hooks != nullptr && hooks->progress) {
+    progress_ = &hooks->progress;
+    next_ = kProgressStepBytes;
+  }
+}
+
+void ProgressGate::Finish(std::uint64_t done) {
+  if (progress_ != nullptr && (!reported_ || done != last_)) Report(done);
+}
+
+void ProgressGate::Report(std::uint64_t done) {
+  (*progress_)(done, total_);
+  reported_ = true;
+  last_ = done;
+  next_ = done + kProgressStepBytes;
+}
+
 }  // namespace tessaro

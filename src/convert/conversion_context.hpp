@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,12 +76,38 @@ inline Schnitt BatchSchnitt() { return Schnitt{}; }
 std::string FieldFormat(const Schnitt& s);
 
 // Hooks through which a window follows a run; both may be empty. They are called on the
-// thread that runs the conversion, once per line.
+// thread that runs the conversion: `cancelled` once per line, `progress` as ProgressGate
+// lets it through.
 struct RunHooks {
   // Bytes of the input consumed so far and the input's size (0 when unknown).
   std::function<void(std::uint64_t done, std::uint64_t total)> progress;
   // True when the user asked to stop; the run ends before converting the next line.
   std::function<bool()> cancelled;
+};
+
+// Progress goes out at most once per this many input bytes: a window that received an update
+// per line would queue a million of them for a large file and stall.
+inline constexpr std::uint64_t kProgressStepBytes = 64 * 1024;
+
+// Passes the run's position on to the progress hook once the input has advanced another
+// kProgressStepBytes since the last report, and once more when the run ends.
+class ProgressGate {
+ public:
+  ProgressGate(const RunHooks* hooks, std::uint64_t total);
+  // The run has consumed `done` bytes of its input.
+  void Advance(std::uint64_t done) {
+    if (done >= next_) Report(done);
+  }
+  // The run is over at `done`: reported unless that position was the last one reported.
+  void Finish(std::uint64_t done);
+
+ private:
+  void Report(std::uint64_t done);
+  const std::function<void(std::uint64_t, std::uint64_t)>* progress_ = nullptr;
+  std::uint64_t total_;
+  std::uint64_t next_;
+  std::uint64_t last_ = 0;
+  bool reported_ = false;
 };
 
 // The two layouts of the conversions' lines: fields cut at a separator (CSV), or fields at

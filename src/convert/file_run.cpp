@@ -16,6 +16,7 @@ RunOutcome ConvertLines(ByteSource& in, ByteSink& out, std::uint64_t total, cons
   BufferedWriter writer(out);
   std::string raw;
   std::uint64_t lineNumber = 0;
+  ProgressGate progress(hooks, total);
   for (;;) {
     const LineStatus st = reader.Next(raw);
     if (st == LineStatus::kEnd) break;
@@ -32,7 +33,7 @@ RunOutcome ConvertLines(ByteSource& in, ByteSink& out, std::uint64_t total, cons
     }
     if (IsBlank(raw)) continue;
     if (hooks != nullptr) {
-      if (hooks->progress) hooks->progress(reader.consumed(), total);
+      progress.Advance(reader.consumed());
       if (hooks->cancelled && hooks->cancelled()) {
         outcome.error = RunError::kCancelled;
         break;
@@ -44,6 +45,7 @@ RunOutcome ConvertLines(ByteSource& in, ByteSink& out, std::uint64_t total, cons
     if (writer.failed()) break;
   }
   if (!writer.Flush()) outcome.error = RunError::kWrite;
+  progress.Finish(reader.consumed());
   return outcome;
 }
 

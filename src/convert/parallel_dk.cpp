@@ -206,6 +206,8 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
   }
 
   std::uint64_t next = 0;
+  std::uint64_t consumed = 0;
+  ProgressGate progress(hooks, total);
   bool cancelled = false;
   bool writeFailed = false;
   // The chunks are written here, on the calling thread. Whatever throws (the sink, a hook) ends
@@ -236,11 +238,13 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
       outcome.lineCounted = outcome.lineCounted || c->wrote;
       outcome.AddDamage(c->damage);
       ++next;
-      if (hooks != nullptr && hooks->progress) hooks->progress(c->consumedAfter, total);
+      consumed = c->consumedAfter;
+      progress.Advance(consumed);
       std::lock_guard lock(sh.m);
       --sh.inFlight;
       sh.readerCv.notify_one();
     }
+    if (started) progress.Finish(consumed);
   } catch (...) {
     sh.Fail();
   }

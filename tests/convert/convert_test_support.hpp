@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "convert/conversion_context.hpp"
 #include "convert/deriver.hpp"
 #include "derive/derivation_result.hpp"
 #include "testing/process.hpp"
@@ -68,6 +71,19 @@ inline std::vector<std::string> CrLfLines(const std::string& text) {
     pos = e + 2;
   }
   return lines;
+}
+
+// The positions a run passed to its progress hook: rising, at least one 64 KiB step apart
+// (the report at the end excepted), the last one at `end`.
+inline void ExpectProgressSteps(const std::vector<std::uint64_t>& done, std::uint64_t end) {
+  ASSERT_FALSE(done.empty());
+  for (std::size_t i = 1; i + 1 < done.size(); ++i)
+    EXPECT_GE(done[i], done[i - 1] + kProgressStepBytes) << "report " << i;
+  if (done.size() > 1) {
+    EXPECT_GE(done.front(), kProgressStepBytes);
+    EXPECT_GT(done.back(), done[done.size() - 2]);
+  }
+  EXPECT_EQ(done.back(), end);
 }
 
 }  // namespace tessaro::testing

@@ -84,21 +84,40 @@ TEST_F(DkRunTest, CancelStopsBeforeTheNextLineAndKeepsWhatWasWritten) {
   const std::string out = dir.File("rueck.txt");
   std::vector<std::uint64_t> done;
   std::vector<std::uint64_t> totals;
+  int asked = 0;
   RunHooks hooks;
   hooks.progress = [&](std::uint64_t d, std::uint64_t t) {
     done.push_back(d);
     totals.push_back(t);
   };
-  hooks.cancelled = [&] { return done.size() == 3; };
+  hooks.cancelled = [&] { return ++asked == 3; };
 
   const RunOutcome o = ConvertDkFile(ctx, &hooks, LineFormat::kCsv, in, out);
   EXPECT_FALSE(o.result());
   EXPECT_EQ(o.error, RunError::kCancelled);
   EXPECT_EQ(o.records, 2u);
   EXPECT_EQ(CrLfLines(ReadFile(out)).size(), 2u);
-  // bytes consumed up to each non-empty line, against the file's size
-  EXPECT_EQ(done, (std::vector<std::uint64_t>{23, 46, 71}));
-  EXPECT_EQ(totals, (std::vector<std::uint64_t>(3, 4 * 23 + 2)));
+  // a small file reports once, at the end: the bytes consumed up to the line it stopped
+  // before, against the file's size
+  EXPECT_EQ(done, (std::vector<std::uint64_t>{71}));
+  EXPECT_EQ(totals, (std::vector<std::uint64_t>{4 * 23 + 2}));
+}
+
+TEST_F(DkRunTest, ProgressComesEvery64KiBAndOnceAtTheEnd) {
+  std::string request;
+  for (int i = 0; request.size() < 5 * kProgressStepBytes + 1000; ++i)
+    request += i % 7 == 0 ? "\r\n" : "DE;a;b;c;d;12345678;" + std::to_string(i) + "\r\n";
+  std::vector<std::uint64_t> done;
+  RunHooks hooks;
+  hooks.progress = [&](std::uint64_t d, std::uint64_t t) {
+    done.push_back(d);
+    EXPECT_EQ(t, request.size());
+  };
+  StringSource src(request);
+  StringSink sink;
+  ASSERT_TRUE(ConvertDkStream(ctx, LineFormat::kCsv, src, sink, request.size(), &hooks).result());
+  testing::ExpectProgressSteps(done, request.size());
+  EXPECT_EQ(done.size(), 6u);  // five full steps and the end
 }
 
 TEST_F(DkRunTest, FilesThatCannotBeUsedConvertNothing) {

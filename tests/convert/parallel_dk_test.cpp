@@ -6,6 +6,7 @@
 
 #include "convert/dk_record.hpp"
 #include "convert/dk_run.hpp"
+#include "convert_test_support.hpp"
 #include "derive/derivation_result.hpp"
 
 namespace tessaro {
@@ -112,6 +113,16 @@ class FailingSink : public ByteSink {
  public:
   bool Write(const char*, std::size_t) override { return false; }
 };
+
+TEST(ConvertDkParallel, ProgressComesEvery64KiBAndOnceAtTheEnd) {
+  const std::string request = GenerateRequest(8000);
+  ASSERT_GT(request.size(), 4 * kProgressStepBytes);
+  std::vector<std::uint64_t> progress;
+  RunHooks hooks;
+  hooks.progress = [&](std::uint64_t done, std::uint64_t) { progress.push_back(done); };
+  ASSERT_TRUE(Parallel(request, LineFormat::kCsv, 2, &hooks).outcome.result());
+  testing::ExpectProgressSteps(progress, request.size());
+}
 
 TEST(ConvertDkParallel, WriteErrorEndsTheRun) {
   const std::string request = GenerateRequest(3000);
