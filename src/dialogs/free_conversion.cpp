@@ -3,12 +3,8 @@
 #include "app/data_deriver.hpp"
 #include "bankdir/bank_data.hpp"
 #include "convert/free_format.hpp"
-#include "convert/input_encoding.hpp"
-#include "convert/line_io.hpp"
 #include "convert/poslen.hpp"
-#include "platform/paths.hpp"
-#include "support/numbers.hpp"
-#include "support/text.hpp"
+#include "forms/conversion_form.hpp"
 
 #include "dialogs/free_conversion.hpp"
 
@@ -33,16 +29,7 @@ namespace tessaro {
 
 namespace {
 
-constexpr int kMsgSameFile = 1;
-constexpr int kMsgFinished = 2;
-constexpr int kMsgLoaded = 3;
-constexpr int kMsgCancelled = 5;
-constexpr int kMsgFinishedOne = 6;
-constexpr int kMsgNoSeparator = 35;
-constexpr int kMsgInputUnreadable = 36;
-constexpr int kMsgOutputNotCreated = 37;
 constexpr int kMsgBankDataMissing = 38;
-constexpr int kMsgWaitConversion = 101;
 
 // The entries of CTrenn and CGrenze; the last entry of each ("Keine") stands for none.
 constexpr std::array<char, 3> kSeparatorChars = {',', ';', '\t'};
@@ -51,60 +38,10 @@ constexpr int kNoneEntry = 3;
 
 const QString kFileFilter = QStringLiteral("Textdatei (*.txt *.csv *.asc *.dat);;Alle Dateien (*)");
 
-// What the loaded file shows: its first line as the run reads it (code page 1252, reduced to
-// the valid characters), and the preview lines for display.
-struct FilePreview {
-  std::string firstLine;
-  QStringList lines;
-};
-
-// Reads the first lines of `path` as the conversion will: a UTF-8 file is decoded as the run
-// decodes it, any other is reduced to the valid characters. Nothing when the file cannot be
-// opened or has no first line.
-std::optional<FilePreview> ReadPreview(const std::string& path) {
-  FdSource file = FdSource::OpenFile(path);
-  if (!file.ok()) return std::nullopt;
-  ReplaySource in(file, kEncodingProbeBytes);
-  const bool utf8 = ProbeInputEncoding(in) != InputEncoding::kCp1252;
-  Utf8LineCodec codec;
-  LineReader reader(in);
-  FilePreview preview;
-  std::string raw, reduced, shown;
-  // Only the first line is read in full: it decides the separator count. The preview shows the
-  // beginning of the others, enough for every position the lists offer.
-  constexpr std::size_t kPreviewWidth = 4096;
-  for (int i = 0; i < kFreePreviewLines; ++i) {
-    const LineStatus status = reader.Next(raw, i == 0 ? kMaxLineLength : kPreviewWidth);
-    if (status != LineStatus::kLine) {
-      if (i == 0) return std::nullopt;
-      break;
-    }
-    if (utf8) {
-      codec.Decode(raw, false, reduced);
-      shown.clear();
-      codec.Encode(reduced, shown);
-      preview.lines << QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-    } else {
-      reduced = KeepValidChars(raw);
-      preview.lines << FromCp1252(reduced);
-    }
-    if (i == 0) preview.firstLine = reduced;
-  }
-  return preview;
+// A path from a file dialog as the messages name it and as the file system takes it.
+ChosenFile Chosen(const QString& path) {
+  return {ToCp1252(QDir::toNativeSeparators(path)), QFile::encodeName(path).toStdString()};
 }
-
-// The two lines over a fixed-length preview: the tens counted 1 to 25, each right-aligned in
-// ten places, then the units, so every character's position can be read off.
-QStringList RulerLines() {
-  QString tens, units;
-  for (int i = 1; i <= 25; ++i) {
-    tens += QStringLiteral("%1").arg(i, 10);
-    units += QStringLiteral("1234567890");
-  }
-  return {tens, units};
-}
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 void SetCombo(TKMCombo* combo, const QStringList& items) {
   combo->clear();
@@ -380,7 +317,7 @@ void TConvertFormTS::ShowSDF() {
 }
 
 void TConvertFormTS::ShowRuler() {
-  for (const QString& line : RulerLines()) Memo->appendPlainText(line);
+  for (const std::string& line : RulerLines()) Memo->appendPlainText(FromCp1252(line));
 }
 
 void TConvertFormTS::ShowInhalt() {
@@ -406,46 +343,55 @@ void TConvertFormTS::BLadenClick() {
   const QString chosen = files_.open(this, QStringLiteral("Datei öffnen"), kFileFilter, proposed);
   // A cancelled choice leaves the loaded file, its preview and the lists as they were.
   if (chosen.isEmpty()) return;
-  inputPath_ = LocalPath(chosen);
+  const ChosenFile input = Chosen(chosen);
+  inputPath_ = input.path;
   outputPath_.clear();
-  if (!CheckFile()) {
+  const FieldOutcome loaded = CheckFile(input);
+  if (loaded.refused) {
     // Nothing of a file that could not be read may be converted or shown as loaded.
     inputPath_.clear();
     firstLineFields_ = 0;
     previewLines_.clear();
     Memo->clear();
-    BSpeichern->setEnabled(false);
-    if (Context().messages != nullptr) {
-      Context().messages->SetMsgParam(1, ToCp1252(QDir::toNativeSeparators(chosen)));
-      Context().messages->ShowMsg(this, kMsgInputUnreadable);
-    }
-    return;
   }
-  BSpeichern->setEnabled(true);
-  if (Context().messages != nullptr) Context().messages->ShowMsg(this, kMsgLoaded);
+  BSpeichern->setEnabled(!loaded.refused);
+  ShowMessages(loaded);
 }
 
-bool TConvertFormTS::CheckFile() {
+FieldOutcome TConvertFormTS::CheckFile(const ChosenFile& input) {
   ShowLaengen(false);
-  std::optional<FilePreview> preview = ReadPreview(inputPath_);
-  if (!preview) return false;
-  previewLines_ = std::move(preview->lines);
-  const LineLayout layout = DetectLineLayout(preview->firstLine);
-  if (layout.hasSeparator) {
+  const InputPreview preview = ReadInputPreview(input.path, kFreePreviewLines);
+  const FieldOutcome outcome = InputLoadOutcome(preview, input);
+  if (outcome.refused) return outcome;
+  previewLines_.clear();
+  for (const std::string& line : preview.lines) previewLines_ << FromCp1252(line);
+  const FirstLineLayout layout = DetectFirstLineLayout(preview.lines.front());
+  if (layout.separator != '\0') {
     const auto at = std::find(kSeparatorChars.begin(), kSeparatorChars.end(), layout.separator);
     CTrenn->setCurrentIndex(static_cast<int>(at - kSeparatorChars.begin()));
   }
-  if (layout.hasDelimiter) {
+  if (layout.delimiter != '\0') {
     const auto at = std::find(kDelimiterChars.begin(), kDelimiterChars.end(), layout.delimiter);
     CGrenze->setCurrentIndex(static_cast<int>(at - kDelimiterChars.begin()));
   }
-  firstLineFields_ = layout.hasSeparator ? layout.fieldCount() : 0;
+  // A line keeps at most 255 fields.
+  firstLineFields_ =
+      layout.separatorCount == 0 ? 0 : static_cast<unsigned>(std::min<std::size_t>(layout.separatorCount + 1, 255));
   if (firstLineFields_ == 0)
     ShowSDF();
   else
     ShowCSV(firstLineFields_);
   ShowInhalt();
-  return true;
+  return outcome;
+}
+
+void TConvertFormTS::ShowMessages(const FieldOutcome& outcome) {
+  MessageService* messages = Context().messages;
+  if (messages == nullptr) return;
+  for (const FormMessage& m : outcome.messages) {
+    for (std::size_t p = 0; p < m.params.size(); ++p) messages->SetMsgParam(static_cast<int>(p + 1), m.params[p]);
+    messages->ShowMsg(this, m.number);
+  }
 }
 
 FreeSelections TConvertFormTS::Selections() const {
@@ -465,10 +411,8 @@ bool TConvertFormTS::FillSchnitt(Schnitt& s) const {
   const int delimiter = CGrenze->currentIndex();
   separators.hasDelimiter = delimiter >= 0 && delimiter < kNoneEntry;
   separators.delimiter = separators.hasDelimiter ? kDelimiterChars[static_cast<std::size_t>(delimiter)] : 0;
-  // A delimited file needs a separator: without one every line would be one field.
-  if (CFormat->currentIndex() == kFormatCsv && !separators.hasSeparator) return false;
   s = SchnittFromSelections(Selections(), shownFieldCount_, separators);
-  return true;
+  return separators.hasSeparator;
 }
 
 void TConvertFormTS::SaveSelections() {
@@ -488,30 +432,31 @@ void TConvertFormTS::SaveSelections() {
 }
 
 void TConvertFormTS::BSpeichernClick() {
-  MessageService* messages = Context().messages;
-  const auto show = [&](int number) {
-    if (messages != nullptr) messages->ShowMsg(this, number);
-  };
   Schnitt schnitt;
-  if (!FillSchnitt(schnitt)) {
-    show(kMsgNoSeparator);
+  const bool csv = CFormat->currentIndex() == kFormatCsv;
+  const LineFormat format = csv ? LineFormat::kCsv : LineFormat::kFixedLength;
+  const FieldOutcome separatorChoice = SeparatorChoiceOutcome(format, FillSchnitt(schnitt));
+  if (separatorChoice.refused) {
+    ShowMessages(separatorChoice);
     return;
   }
   // Without the bank data every line would come out as an unknown bank.
   if (!bankData_.Open()) {
-    show(kMsgBankDataMissing);
+    if (Context().messages != nullptr) Context().messages->ShowMsg(this, kMsgBankDataMissing);
     return;
   }
-  const QString input = QFile::decodeName(QByteArray::fromStdString(inputPath_));
+  const QString inputName = QFile::decodeName(QByteArray::fromStdString(inputPath_));
   const QString proposed = QDir(QString::fromStdString(Context().workDir))
-                               .absoluteFilePath(QStringLiteral("Ergebnis_") + QFileInfo(input).fileName());
-  const QString chosen =
-      files_.save(this, QStringLiteral("Daten umsetzen und speichern"), kFileFilter, proposed);
+                               .absoluteFilePath(QStringLiteral("Ergebnis_") + QFileInfo(inputName).fileName());
+  const QString chosen = files_.save(this, QStringLiteral("Daten umsetzen und speichern"), kFileFilter, proposed);
   if (chosen.isEmpty()) return;
-  outputPath_ = LocalPath(chosen);
-  if (UpperStr(FoldUmlauts(ToCp1252(chosen))) == UpperStr(FoldUmlauts(ToCp1252(input))) ||
-      SameFile(inputPath_, outputPath_)) {
-    show(kMsgSameFile);
+  const ChosenFile input = Chosen(inputName);
+  const ChosenFile output = Chosen(chosen);
+  outputPath_ = output.path;
+  if (IsSameFileChoice(input, output)) {
+    FieldOutcome same;
+    same.Refuse(kConvMsgSameFile);
+    ShowMessages(same);
     return;
   }
   SaveSelections();
@@ -520,29 +465,17 @@ void TConvertFormTS::BSpeichernClick() {
   ConversionContext ctx(deriver);
   ctx.schnitt = schnitt;
   ctx.firstLineIsHeader = CUeberschrift->isChecked();
-  const LineFormat format = CFormat->currentIndex() == kFormatCsv ? LineFormat::kCsv : LineFormat::kFixedLength;
   RunOutcome outcome;
   if (Context().wait != nullptr) {
     WaitState& wait = *Context().wait;
-    wait.ShowWait(this, kMsgWaitConversion, kWaitShowCancel | kWaitShowProgress);
+    wait.ShowWait(this, kConversionWaitMessage, kConversionWaitOptions);
     const RunHooks hooks = WaitHooks(wait);
     outcome = DoConvert(ctx, format, inputPath_, outputPath_, &hooks);
     wait.HideWait();
   } else {
     outcome = DoConvert(ctx, format, inputPath_, outputPath_, nullptr);
   }
-  if (outcome.error == RunError::kCancelled) {
-    show(kMsgCancelled);
-  } else if (outcome.error == RunError::kInputOpen) {
-    if (messages != nullptr) messages->SetMsgParam(1, ToCp1252(QDir::toNativeSeparators(input)));
-    show(kMsgInputUnreadable);
-  } else if (outcome.error == RunError::kOutputCreate) {
-    if (messages != nullptr) messages->SetMsgParam(1, ToCp1252(QDir::toNativeSeparators(chosen)));
-    show(kMsgOutputNotCreated);
-  } else if (outcome.result()) {
-    if (messages != nullptr) messages->SetMsgParam(1, TrimStr(NumToStr(30, 0, 1, static_cast<std::int64_t>(outcome.records))));
-    show(outcome.records == 1 ? kMsgFinishedOne : kMsgFinished);
-  }
+  ShowMessages(RunEndOutcome(outcome, input, output));
 }
 
 void ShowFreeConversion(GuiContext& context, BankData& data, const std::string& publicDir, QWidget* owner) {

@@ -19,6 +19,7 @@
 #include "convert/conversion_context.hpp"
 #include "convert/poslen.hpp"
 #include "dialogs/dialog_base.hpp"
+#include "forms/conversion_form.hpp"
 
 class QPlainTextEdit;
 
@@ -88,7 +89,11 @@ class TConvertFormTS : public TKMDialog {
   void ShowNummer(bool enabled);
   void EnableFelder();
   void BLadenClick();
-  bool CheckFile();
+  // Reads the chosen file's first lines and fills the lists for the layout of its first line;
+  // gives the load's message (3, or 36 refused), refused without message for an empty file.
+  FieldOutcome CheckFile(const ChosenFile& input);
+  // Shows the messages of an outcome in order, each with its parameters.
+  void ShowMessages(const FieldOutcome& outcome);
   void ShowInhalt();
   void ShowCSV(unsigned fieldCount);
   void ShowSDF();
@@ -96,6 +101,7 @@ class TConvertFormTS : public TKMDialog {
   void SelectAll(const FreeSelections& sel);
   void CFormatChange();
   void BSpeichernClick();
+  // The Schnitt of the current selections; false when no separator is chosen.
   bool FillSchnitt(Schnitt& s) const;
   void SaveSelections();
   void ShowRuler();

@@ -295,12 +295,24 @@ class FreeConversionSuite : public QObject {
     QCOMPARE(h.recorder.Numbers(), std::vector<int>({3, 36}));
     QVERIFY(!QFile::exists(h.dir.filePath(QStringLiteral("weg-out.csv"))));
 
-    for (const QString& unreadable : {in, h.Write(QStringLiteral("leer.csv"), ""), h.dir.path()}) {
+    // Blank lines only: loaded, but a run that converted no line is no finished conversion.
+    h.recorder.Clear();
+    h.Load(*dialog, h.Write(QStringLiteral("blank.csv"), "\r\n   \r\n"));
+    h.Save(*dialog, h.dir.filePath(QStringLiteral("blank-out.csv")));
+    QCOMPARE(h.recorder.Numbers(), std::vector<int>{3});
+
+    // Missing, a directory, or empty (no first line, so nothing to say "loaded" about).
+    const std::vector<std::pair<QString, std::vector<int>>> refused = {
+        {in, {36}}, {h.dir.path(), {36}}, {h.Write(QStringLiteral("leer.csv"), ""), {}}};
+    for (const auto& [path, numbers] : refused) {
+      h.Load(*dialog, h.Write(QStringLiteral("gut.csv"), kGermanLine));
       h.recorder.Clear();
-      h.Load(*dialog, unreadable);
-      QCOMPARE(h.recorder.Numbers(), std::vector<int>{36});
+      h.Load(*dialog, path);
+      QCOMPARE(h.recorder.Numbers(), numbers);
+      if (!numbers.empty()) QCOMPARE(h.recorder.Last().params[0], QDir::toNativeSeparators(path).toStdString());
       QVERIFY(dialog->InputPath().empty());
       QVERIFY(!dialog->BSpeichern->isEnabled());
+      QVERIFY(dialog->Memo->toPlainText().isEmpty());
     }
   }
 
