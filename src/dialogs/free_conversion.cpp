@@ -1,7 +1,5 @@
 // The core's record headers come first: they have members named "slots", which Qt's keyword
 // macro would otherwise rewrite.
-#include "app/data_deriver.hpp"
-#include "bankdir/bank_data.hpp"
 #include "convert/free_format.hpp"
 #include "convert/poslen.hpp"
 #include "forms/conversion_form.hpp"
@@ -10,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -23,7 +20,6 @@
 #include "app/gui/qt_text.hpp"
 #include "app/gui/window_routines.hpp"
 #include "app/messages.hpp"
-#include "dialogs/wait_form.hpp"
 
 namespace tessaro {
 
@@ -38,11 +34,6 @@ constexpr int kNoneEntry = 3;
 
 const QString kFileFilter = QStringLiteral("Textdatei (*.txt *.csv *.asc *.dat);;Alle Dateien (*)");
 
-// A path from a file dialog as the messages name it and as the file system takes it.
-ChosenFile Chosen(const QString& path) {
-  return {ToCp1252(QDir::toNativeSeparators(path)), QFile::encodeName(path).toStdString()};
-}
-
 void SetCombo(TKMCombo* combo, const QStringList& items) {
   combo->clear();
   combo->addItems(items);
@@ -50,23 +41,10 @@ void SetCombo(TKMCombo* combo, const QStringList& items) {
 
 }  // namespace
 
-ConversionFileDialogs PlatformFileDialogs() {
-  ConversionFileDialogs d;
-  d.open = [](QWidget* owner, const QString& title, const QString& filter, const QString& proposed) {
-    return QFileDialog::getOpenFileName(owner, title, proposed, filter);
-  };
-  d.save = [](QWidget* owner, const QString& title, const QString& filter, const QString& proposed) {
-    return QFileDialog::getSaveFileName(owner, title, proposed, filter);
-  };
-  return d;
-}
-
-TConvertFormTS::TConvertFormTS(GuiContext& context, BankData& bankData, std::string publicDir,
-                               ConversionFileDialogs files, QWidget* parent)
+TConvertFormTS::TConvertFormTS(GuiContext& context, FreeConversionServices services, QWidget* parent)
     : TKMDialog(context, kFreeConversionHelpContext, parent),
-      bankData_(bankData),
-      publicDir_(std::move(publicDir)),
-      files_(std::move(files)) {
+      services_(std::move(services)),
+      runner_(context, services_.timing) {
   setObjectName(QStringLiteral("TConvertFormTS"));
   setWindowTitle(QStringLiteral("BLZ und Konto-Nr. in BIC und IBAN umsetzen"));
 
@@ -285,7 +263,7 @@ void TConvertFormTS::ShowCSV(unsigned fieldCount) {
   ShowNummer(true);
   FillPlaceLists(QStringLiteral(". Datenfeld"), std::min(n + 5, 255u));
   PosLenRecord saved{};
-  const bool haveSaved = ReadPosLen(publicDir_, saved);
+  const bool haveSaved = ReadPosLen(services_.publicDir, saved);
   SelectAll(CsvSelections(n, haveSaved ? &saved : nullptr));
 }
 
@@ -303,7 +281,7 @@ void TConvertFormTS::ShowSDF() {
   for (int i = 1; i <= 50; ++i) lengths << QString::number(i);
   for (TKMCombo* c : CLen) SetCombo(c, lengths);
   PosLenRecord saved{};
-  const bool haveSaved = ReadPosLen(publicDir_, saved);
+  const bool haveSaved = ReadPosLen(services_.publicDir, saved);
   FreeSelections sel = SdfSelections(haveSaved ? &saved : nullptr);
   // The saved character positions come back as the saved field numbers do in CSV mode: each
   // one that lies inside its list replaces the default.
@@ -339,11 +317,11 @@ void TConvertFormTS::CFormatChange() {
 }
 
 void TConvertFormTS::BLadenClick() {
-  const QString proposed = QDir(QString::fromStdString(Context().workDir)).absolutePath();
-  const QString chosen = files_.open(this, QStringLiteral("Datei öffnen"), kFileFilter, proposed);
+  const QString proposed = QDir(services_.startDirectory).absolutePath();
+  const QString chosen = services_.files.open(this, QStringLiteral("Datei öffnen"), kFileFilter, proposed);
   // A cancelled choice leaves the loaded file, its preview and the lists as they were.
   if (chosen.isEmpty()) return;
-  const ChosenFile input = Chosen(chosen);
+  const ChosenFile input = ChosenFileOf(chosen);
   inputPath_ = input.path;
   outputPath_.clear();
   const FieldOutcome loaded = CheckFile(input);
@@ -355,7 +333,7 @@ void TConvertFormTS::BLadenClick() {
     Memo->clear();
   }
   BSpeichern->setEnabled(!loaded.refused);
-  ShowMessages(loaded);
+  ShowFormMessages(Context(), this, loaded);
 }
 
 FieldOutcome TConvertFormTS::CheckFile(const ChosenFile& input) {
@@ -383,15 +361,6 @@ FieldOutcome TConvertFormTS::CheckFile(const ChosenFile& input) {
     ShowCSV(firstLineFields_);
   ShowInhalt();
   return outcome;
-}
-
-void TConvertFormTS::ShowMessages(const FieldOutcome& outcome) {
-  MessageService* messages = Context().messages;
-  if (messages == nullptr) return;
-  for (const FormMessage& m : outcome.messages) {
-    for (std::size_t p = 0; p < m.params.size(); ++p) messages->SetMsgParam(static_cast<int>(p + 1), m.params[p]);
-    messages->ShowMsg(this, m.number);
-  }
 }
 
 FreeSelections TConvertFormTS::Selections() const {
@@ -423,12 +392,12 @@ void TConvertFormTS::SaveSelections() {
   none.length.fill(-1);
   PosLenRecord rec{};
   StoreSelections(rec, none);
-  ReadPosLen(publicDir_, rec);
+  ReadPosLen(services_.publicDir, rec);
   FreeSelections sel = Selections();
   if (CFormat->currentIndex() == kFormatCsv)
     sel.length = {rec.lenBank.get(), rec.lenAccount.get(), rec.lenBic.get(), rec.lenIban.get(), rec.lenCode.get()};
   StoreSelections(rec, sel);
-  WritePosLen(publicDir_, rec);
+  WritePosLen(services_.publicDir, rec);
 }
 
 void TConvertFormTS::BSpeichernClick() {
@@ -437,49 +406,46 @@ void TConvertFormTS::BSpeichernClick() {
   const LineFormat format = csv ? LineFormat::kCsv : LineFormat::kFixedLength;
   const FieldOutcome separatorChoice = SeparatorChoiceOutcome(format, FillSchnitt(schnitt));
   if (separatorChoice.refused) {
-    ShowMessages(separatorChoice);
+    ShowFormMessages(Context(), this, separatorChoice);
     return;
   }
   // Without the bank data every line would come out as an unknown bank.
-  if (!bankData_.Open()) {
+  if (services_.dataReady && !services_.dataReady()) {
     if (Context().messages != nullptr) Context().messages->ShowMsg(this, kMsgBankDataMissing);
     return;
   }
   const QString inputName = QFile::decodeName(QByteArray::fromStdString(inputPath_));
-  const QString proposed = QDir(QString::fromStdString(Context().workDir))
+  const QString proposed = QDir(services_.startDirectory)
                                .absoluteFilePath(QStringLiteral("Ergebnis_") + QFileInfo(inputName).fileName());
-  const QString chosen = files_.save(this, QStringLiteral("Daten umsetzen und speichern"), kFileFilter, proposed);
+  const QString chosen = services_.files.save(this, QStringLiteral("Daten umsetzen und speichern"), kFileFilter, proposed);
   if (chosen.isEmpty()) return;
-  const ChosenFile input = Chosen(inputName);
-  const ChosenFile output = Chosen(chosen);
+  const ChosenFile input = ChosenFileOf(inputName);
+  const ChosenFile output = ChosenFileOf(chosen);
   outputPath_ = output.path;
   if (IsSameFileChoice(input, output)) {
     FieldOutcome same;
     same.Refuse(kConvMsgSameFile);
-    ShowMessages(same);
+    ShowFormMessages(Context(), this, same);
     return;
   }
   SaveSelections();
 
-  DataDeriver deriver(bankData_);
-  ConversionContext ctx(deriver);
-  ctx.schnitt = schnitt;
-  ctx.firstLineIsHeader = CUeberschrift->isChecked();
-  RunOutcome outcome;
-  if (Context().wait != nullptr) {
-    WaitState& wait = *Context().wait;
-    wait.ShowWait(this, kConversionWaitMessage, kConversionWaitOptions);
-    const RunHooks hooks = WaitHooks(wait);
-    outcome = DoConvert(ctx, format, inputPath_, outputPath_, &hooks);
-    wait.HideWait();
-  } else {
-    outcome = DoConvert(ctx, format, inputPath_, outputPath_, nullptr);
-  }
-  ShowMessages(RunEndOutcome(outcome, input, output));
+  const bool header = CUeberschrift->isChecked();
+  const std::string in = inputPath_;
+  const std::string out = outputPath_;
+  const DeriverFactory makeDeriver = services_.makeDeriver;
+  const RunOutcome outcome = runner_.Run(this, [&](const RunHooks& hooks) {
+    const std::unique_ptr<Deriver> deriver = makeDeriver();
+    ConversionContext ctx(*deriver);
+    ctx.schnitt = schnitt;
+    ctx.firstLineIsHeader = header;
+    return DoConvert(ctx, format, in, out, &hooks);
+  });
+  ShowFormMessages(Context(), this, RunEndOutcome(outcome, input, output));
 }
 
-void ShowFreeConversion(GuiContext& context, BankData& data, const std::string& publicDir, QWidget* owner) {
-  TConvertFormTS dialog(context, data, publicDir, PlatformFileDialogs(), owner);
+void ShowFreeConversion(GuiContext& context, FreeConversionServices services, QWidget* owner) {
+  TConvertFormTS dialog(context, std::move(services), owner);
   dialog.exec();
 }
 

@@ -5,7 +5,8 @@
 // public directory.
 //
 // The dialog only fills its lists and reads them back: the list contents, defaults and the
-// Schnitt they give come from convert/poslen, the run itself from convert/free_format.
+// Schnitt they give come from convert/poslen, the decisions of a load and of a run from
+// forms/conversion_form; the run itself goes through the ConversionRunner.
 #pragma once
 
 #include <QString>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "convert/conversion_context.hpp"
+#include "convert/parallel_dk.hpp"
 #include "convert/poslen.hpp"
+#include "dialogs/conversion_runner.hpp"
 #include "dialogs/dialog_base.hpp"
 #include "forms/conversion_form.hpp"
 
@@ -25,28 +28,29 @@ class QPlainTextEdit;
 
 namespace tessaro {
 
-class BankData;
-
 inline constexpr int kFreeConversionHelpContext = 500007;
 // Lines of the input shown in the preview.
 inline constexpr int kFreePreviewLines = 101;
 
-// The file dialogs of the conversion, replaceable so that tests and pictures need no real
-// one. Each gets the owner, title, filter and proposed path and gives the chosen path, empty
-// when the user cancelled. The save dialog asks before overwriting a file.
-struct ConversionFileDialogs {
-  std::function<QString(QWidget* owner, const QString& title, const QString& filter, const QString& proposed)> open;
-  std::function<QString(QWidget* owner, const QString& title, const QString& filter, const QString& proposed)> save;
+// What the dialog needs from the program around it.
+struct FreeConversionServices {
+  // The deriver of a run (over the program's bank data).
+  DeriverFactory makeDeriver;
+  // Whether the bank data can be used; when it answers false, message 38 and no run. Empty:
+  // always usable.
+  std::function<bool()> dataReady;
+  ConversionFileDialogs files = NativeFileDialogs();
+  // Where the file dialogs start ("": the current directory).
+  QString startDirectory;
+  // The public directory, which holds TS_PosLen.dat.
+  std::string publicDir;
+  ConversionRunTiming timing;
 };
-// The platform's file dialogs.
-ConversionFileDialogs PlatformFileDialogs();
 
 class TConvertFormTS : public TKMDialog {
   Q_OBJECT
  public:
-  // `publicDir` holds TS_PosLen.dat; `bankData` is what the run derives with.
-  TConvertFormTS(GuiContext& context, BankData& bankData, std::string publicDir, ConversionFileDialogs files,
-                 QWidget* parent);
+  TConvertFormTS(GuiContext& context, FreeConversionServices services, QWidget* parent);
 
   // Entry order of CFormat.
   enum Format { kFormatCsv = 0, kFormatSdf = 1 };
@@ -92,8 +96,6 @@ class TConvertFormTS : public TKMDialog {
   // Reads the chosen file's first lines and fills the lists for the layout of its first line;
   // gives the load's message (3, or 36 refused), refused without message for an empty file.
   FieldOutcome CheckFile(const ChosenFile& input);
-  // Shows the messages of an outcome in order, each with its parameters.
-  void ShowMessages(const FieldOutcome& outcome);
   void ShowInhalt();
   void ShowCSV(unsigned fieldCount);
   void ShowSDF();
@@ -106,9 +108,8 @@ class TConvertFormTS : public TKMDialog {
   void SaveSelections();
   void ShowRuler();
 
-  BankData& bankData_;
-  std::string publicDir_;
-  ConversionFileDialogs files_;
+  FreeConversionServices services_;
+  ConversionRunner runner_;
   std::string inputPath_;
   std::string outputPath_;
   unsigned firstLineFields_ = 0;  // fields of the loaded file's first line, 0 without separator
@@ -119,6 +120,6 @@ class TConvertFormTS : public TKMDialog {
 };
 
 // Shows the free-format conversion modally over `owner`.
-void ShowFreeConversion(GuiContext& context, BankData& data, const std::string& publicDir, QWidget* owner);
+void ShowFreeConversion(GuiContext& context, FreeConversionServices services, QWidget* owner);
 
 }  // namespace tessaro

@@ -4,6 +4,7 @@
 // temporary public directory.
 // The core's record headers come first: they have members named "slots", which Qt's keyword
 // macro would otherwise rewrite.
+#include "app/data_deriver.hpp"
 #include "bankdir/bank_data.hpp"
 #include "convert/poslen.hpp"
 
@@ -57,13 +58,23 @@ struct Harness {
     context.workDir = dir.path().toStdString();
     publicDir = dir.filePath(QStringLiteral("public")).toStdString();
   }
+  FreeConversionServices Services() {
+    FreeConversionServices services;
+    services.makeDeriver = DataDeriverFactory(data);
+    services.dataReady = [this] { return data.Open(); };
+    services.files = files.Dialogs();
+    services.startDirectory = dir.path();
+    services.publicDir = publicDir;
+    services.timing = {0, 0, 20};
+    return services;
+  }
   QString Write(const QString& name, const std::string& content) const {
     const QString path = dir.filePath(name);
     std::ofstream(path.toStdString(), std::ios::binary) << content;
     return path;
   }
   std::unique_ptr<TConvertFormTS> Open() {
-    auto dialog = std::make_unique<TConvertFormTS>(context, data, publicDir, files.Dialogs(), nullptr);
+    auto dialog = std::make_unique<TConvertFormTS>(context, Services(), nullptr);
     dialog->show();
     return dialog;
   }

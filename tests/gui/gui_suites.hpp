@@ -17,6 +17,7 @@ std::unique_ptr<QObject> MakeMainWindowSuite();
 std::unique_ptr<QObject> MakeDocsSuite();
 std::unique_ptr<QObject> MakeServiceSuite();
 std::unique_ptr<QObject> MakeBankSearchSuite();
+std::unique_ptr<QObject> MakeDkConversionSuite();
 std::unique_ptr<QObject> MakeFreeConversionSuite();
 
 // Compiles a message source (Windows-1252 text, lines joined with CR LF) into "TSMsg.ts"

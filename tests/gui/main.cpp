@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
       {"docs", tessaro_gui_tests::MakeDocsSuite},
       {"service", tessaro_gui_tests::MakeServiceSuite},
       {"banksearch", tessaro_gui_tests::MakeBankSearchSuite},
+      {"dkconversion", tessaro_gui_tests::MakeDkConversionSuite},
       {"freeconversion", tessaro_gui_tests::MakeFreeConversionSuite},
   };
   const char* wanted = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;

@@ -2,6 +2,7 @@
 // switched to fixed positions.
 // The core's record headers come first: they have members named "slots", which Qt's keyword
 // macro would otherwise rewrite.
+#include "app/data_deriver.hpp"
 #include "bankdir/bank_data.hpp"
 
 #include <QApplication>
@@ -26,13 +27,16 @@ void FreeConversionShots(ShotStudio& studio, const Grab& grab) {
          "B\xE4" "ckerei Sch\xF6n;10070000;123456600;Berlin\r\n"
          "Stadtwerke Musterstadt;37040044;9091828;K\xF6ln\r\n"
          "Direktbank Kunde;50010517;4711;Frankfurt am Main\r\n";
-  ConversionFileDialogs files;
-  files.open = [input](QWidget*, const QString&, const QString&, const QString&) { return input; };
-  files.save = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
+  FreeConversionServices services;
+  services.makeDeriver = DataDeriverFactory(data);
+  services.files.open = [input](QWidget*, const QString&, const QString&, const QString&) { return input; };
+  services.files.save = [](QWidget*, const QString&, const QString&, const QString&) { return QString(); };
+  services.startDirectory = work.path();
+  services.publicDir = work.filePath(QStringLiteral("public")).toStdString();
   QWidget owner;
   owner.resize(551, 352);
   owner.show();
-  TConvertFormTS dialog(studio.context, data, work.filePath(QStringLiteral("public")).toStdString(), files, &owner);
+  TConvertFormTS dialog(studio.context, std::move(services), &owner);
   dialog.show();
   // Loading ends with the "file loaded" box, which the studio's messages only record.
   dialog.BLaden->click();

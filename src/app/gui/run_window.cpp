@@ -10,6 +10,7 @@
 #include "app/gui/help_window.hpp"
 #include "app/gui/main_window.hpp"
 #include "app/gui/qt_presenter.hpp"
+#include "app/data_deriver.hpp"
 #include "app/help_map.hpp"
 #include "app/main_actions.hpp"
 #include "app/messages.hpp"
@@ -17,6 +18,7 @@
 #include "bankdir/bank_data.hpp"
 #include "dialogs/bank_search.hpp"
 #include "dialogs/controls.hpp"
+#include "dialogs/dk_conversion.hpp"
 #include "dialogs/free_conversion.hpp"
 #include "dialogs/wait_form.hpp"
 #include "platform/paths.hpp"
@@ -72,9 +74,21 @@ int RunWindowLoop(ProgramState& state, bool serviceMode) {
     CountryContext home;
     ShowBankSearch(context, data, home, owner, BankSearchMode::kLookUp);
   };
+  services.dialogs[FunctionDialog::kDkConversion] = [&data, &work](GuiContext& context, QWidget* owner, int) {
+    DkConversionServices dk;
+    dk.makeDeriver = DataDeriverFactory(data);
+    dk.dataReady = [&data] { return data.Open(); };
+    dk.startDirectory = QString::fromStdString(work);
+    ShowDkConversion(context, std::move(dk), owner);
+  };
   // The field selections of the free format live in the public directory, shared by all starts.
-  services.dialogs[FunctionDialog::kFreeConversion] = [&data](GuiContext& context, QWidget* owner, int) {
-    ShowFreeConversion(context, data, PublicDirectory(), owner);
+  services.dialogs[FunctionDialog::kFreeConversion] = [&data, &work](GuiContext& context, QWidget* owner, int) {
+    FreeConversionServices free;
+    free.makeDeriver = DataDeriverFactory(data);
+    free.dataReady = [&data] { return data.Open(); };
+    free.startDirectory = QString::fromStdString(work);
+    free.publicDir = PublicDirectory();
+    ShowFreeConversion(context, std::move(free), owner);
   };
   TTS_OR_KM window(std::move(services));
   QTimer stopPoll;
