@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <optional>
 
 #include "app/gui/qt_text.hpp"
 #include "app/gui/window_routines.hpp"
@@ -151,9 +150,8 @@ TConvertFormTS::TConvertFormTS(GuiContext& context, FreeConversionServices servi
   BAbbruch = new TKMButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abbrechen"), this);
   BAbbruch->setObjectName(QStringLiteral("BAbbruch"));
   BHilfe = MakeHelpButton();
-  // Enter loads a file; no button converts by accident.
+  // Enter loads a file until one is loaded, then converts it (after the file choice).
   BLaden->setDefault(true);
-  BSpeichern->setAutoDefault(false);
   BAbbruch->setAutoDefault(false);
   connect(BLaden, &QPushButton::clicked, this, [this] { BLadenClick(); });
   connect(BSpeichern, &QPushButton::clicked, this, [this] { BSpeichernClick(); });
@@ -333,6 +331,8 @@ void TConvertFormTS::BLadenClick() {
     Memo->clear();
   }
   BSpeichern->setEnabled(!loaded.refused);
+  // Enter goes on with the next step: converting a loaded file, or loading one.
+  (loaded.refused ? BLaden : BSpeichern)->setDefault(true);
   ShowFormMessages(Context(), this, loaded);
 }
 

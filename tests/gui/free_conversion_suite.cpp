@@ -172,8 +172,10 @@ class FreeConversionSuite : public QObject {
     // The quote comes from the list, not from the file: chosen here with the keyboard.
     dialog->CGrenze->setFocus();
     QTest::keyClick(dialog->CGrenze, Qt::Key_Home);
+    // Once a file is loaded, Enter converts it.
     const QString out = h.dir.filePath(QStringLiteral("ergebnis.csv"));
-    h.Save(*dialog, out);
+    h.files.saves.push_back(out);
+    QTest::keyClick(dialog->CGrenze, Qt::Key_Return);
     QCOMPARE(h.recorder.Numbers(), std::vector<int>({3, 2}));
     QCOMPARE(h.recorder.Last().params[0], std::string("2"));
     QCOMPARE(h.Lines(out),
