@@ -331,8 +331,10 @@ void TConvertFormTS::BLadenClick() {
     Memo->clear();
   }
   BSpeichern->setEnabled(!loaded.refused);
-  // Enter goes on with the next step: converting a loaded file, or loading one.
+  // Enter goes on with the next step: converting a loaded file, or loading one. The user
+  // checks the field places first.
   (loaded.refused ? BLaden : BSpeichern)->setDefault(true);
+  if (!loaded.refused) CPos[kItemBank]->setFocus();
   ShowFormMessages(Context(), this, loaded);
 }
 

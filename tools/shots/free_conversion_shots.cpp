@@ -40,7 +40,8 @@ void FreeConversionShots(ShotStudio& studio, const Grab& grab) {
   dialog.show();
   // Loading ends with the "file loaded" box, which the studio's messages only record.
   dialog.BLaden->click();
-  // Bank code and account stand in fields 2 and 3 of this file.
+  // The file begins with its column titles; bank code and account stand in fields 2 and 3.
+  dialog.CUeberschrift->setChecked(true);
   dialog.CPos[kItemBank]->setCurrentIndex(1);
   dialog.CPos[kItemAccount]->setCurrentIndex(2);
   grab(QStringLiteral("free-conversion-csv"), &dialog);
