@@ -177,9 +177,11 @@ TConvertFormTS::TConvertFormTS(GuiContext& context, FreeConversionServices servi
                       CPos[2], CLen[2],       CPos[3], CLen[3], CPos[4], CLen[4], Memo,    BLaden,
                       BSpeichern, BAbbruch,   BHilfe};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-  // Filled once so that the layout measures the widest entries, then fixed at that size.
+  // Filled once so that the layout measures the widest entries, then fixed at that size (at
+  // least the original client area), measured after the style has given every control its font.
   FillPlaceLists(QStringLiteral(". Datenfeld"), 255);
   SetCombo(CLen[0], {QStringLiteral("50")});
+  ensurePolished();
   setFixedSize(sizeHint().expandedTo(ScaleSize(598, 393, this)));
   BLaden->setFocus();
 }

@@ -83,6 +83,8 @@ class TConvertFormTS : public TKMDialog {
   unsigned FirstLineFields() const { return firstLineFields_; }
   // The list selections as they stand.
   FreeSelections Selections() const;
+  // The runner of the last conversion (its figures, for measurements).
+  const ConversionRunner& Runner() const { return runner_; }
 
  protected:
   bool event(QEvent* e) override;
