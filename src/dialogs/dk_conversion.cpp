@@ -67,6 +67,9 @@ TZKAFormTS::TZKAFormTS(GuiContext& context, DkConversionServices services, QWidg
   limitLayout->addWidget(STrenn, 1, 0);
   limitLayout->addWidget(CTrenn, 1, 1);
   limitLayout->setColumnStretch(1, 1);
+  // A label's measured width leaves no room for the last letter's overhang in some fonts.
+  for (QLabel* label : {static_cast<QLabel*>(SGrenze), static_cast<QLabel*>(STrenn)})
+    label->setMinimumWidth(label->sizeHint().width() + ScalePx(4, this));
 
   Gruppe3 = new TKMGruppe(QStringLiteral("Dateiinhalt"), this);
   Memo = new QPlainTextEdit(Gruppe3);
@@ -109,7 +112,9 @@ TZKAFormTS::TZKAFormTS(GuiContext& context, DkConversionServices services, QWidg
   layout->addLayout(top);
   layout->addWidget(Gruppe3, 1);
   layout->addLayout(buttons);
-  // The client area of the original size, grown where captions or the preview need more.
+  // The client area of the original size, grown where captions or the preview need more;
+  // measured after the style has given every control its font.
+  ensurePolished();
   setFixedSize(layout->sizeHint().expandedTo(ScaleSize(kClientWidth, kClientHeight, this)));
 
   setTabOrder(CFormat, CGrenze);

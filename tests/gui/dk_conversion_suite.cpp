@@ -348,13 +348,21 @@ class DkConversionSuite : public QObject {
     const qint64 wall = clock.elapsed();
     ticker.stop();
     QCOMPARE(h.recorder.Last().number, 2);
+    QCOMPARE(h.recorder.Last().params[0], GroupedCount(static_cast<std::uint64_t>(count)));
+    std::ifstream result(h.File(QStringLiteral("rück.csv")).toStdString(), std::ios::binary);
+    std::uint64_t resultLines = 0;
+    std::uint64_t withIban = 0;
+    for (std::string line; std::getline(result, line); ++resultLines)
+      if (line.find("\";;00\r") != std::string::npos) ++withIban;
+    QCOMPARE(resultLines, static_cast<std::uint64_t>(count));
     const ConversionRunStats& stats = h.dialog->Runner().Stats();
-    qInfo("%d lines: %lld ms in the dialog (run %lld ms, wait window included), %llu progress reports from "
-          "the run, bar moved %llu times in %llu polls, event loop ticks every 10 ms: %llu, longest gap %lld ms",
+    qInfo("%d lines: %lld ms from the click on Speichern to the message (run %lld ms), %llu progress reports from "
+          "the run, bar moved %llu times in %llu polls, event loop ticks every 10 ms: %llu, longest gap %lld ms; "
+          "%llu lines with code 00",
           count, static_cast<long long>(wall), static_cast<long long>(stats.runMs),
           static_cast<unsigned long long>(stats.reports), static_cast<unsigned long long>(stats.barMoves),
           static_cast<unsigned long long>(stats.polls), static_cast<unsigned long long>(ticks),
-          static_cast<long long>(longestGap));
+          static_cast<long long>(longestGap), static_cast<unsigned long long>(withIban));
   }
 };
 

@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     tessaro::ShellShots(studio, grab);
     tessaro::MainWindowShots(studio, grab);
     tessaro::BankSearchShots(studio, grab);
+    tessaro::DkConversionShots(studio, grab);
     tessaro::FreeConversionShots(studio, grab);
   }
   if (!densePass) {

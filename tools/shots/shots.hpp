@@ -35,6 +35,8 @@ void ShellShots(ShotStudio& studio, const Grab& grab);
 void MainWindowShots(ShotStudio& studio, const Grab& grab);
 // The bank search over the sample data, unfiltered and narrowed to "Berlin".
 void BankSearchShots(ShotStudio& studio, const Grab& grab);
+// The DK conversion with the example request file loaded, and its wait window during a run.
+void DkConversionShots(ShotStudio& studio, const Grab& grab);
 // The free-format conversion with a delimited file loaded, in both formats.
 void FreeConversionShots(ShotStudio& studio, const Grab& grab);
 
