@@ -20,6 +20,7 @@ std::unique_ptr<QObject> MakeBankSearchSuite();
 std::unique_ptr<QObject> MakeManualSuite();
 std::unique_ptr<QObject> MakeCheckDialogsSuite();
 std::unique_ptr<QObject> MakeDkConversionSuite();
+std::unique_ptr<QObject> MakeFreeConversionSuite();
 
 // Compiles a message source (Windows-1252 text, lines joined with CR LF) into "TSMsg.ts"
 // inside `dir` and gives its path; empty when compiling failed.

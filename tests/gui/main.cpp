@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
       {"manual", tessaro_gui_tests::MakeManualSuite},
       {"checks", tessaro_gui_tests::MakeCheckDialogsSuite},
       {"dkconversion", tessaro_gui_tests::MakeDkConversionSuite},
+      {"freeconversion", tessaro_gui_tests::MakeFreeConversionSuite},
   };
   const char* wanted = argc > 1 && argv[1][0] != '-' ? argv[1] : nullptr;
   // The remaining arguments go to Qt Test, behind the program name.

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     tessaro::ManualShots(studio, grab);
     tessaro::CheckShots(studio, grab);
     tessaro::DkConversionShots(studio, grab);
+    tessaro::FreeConversionShots(studio, grab);
   }
   if (!densePass) {
     const int dense = QProcess::execute(QCoreApplication::applicationFilePath(),

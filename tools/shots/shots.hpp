@@ -41,5 +41,7 @@ void ManualShots(ShotStudio& studio, const Grab& grab);
 void CheckShots(ShotStudio& studio, const Grab& grab);
 // The DK conversion with the example request file loaded, and its wait window during a run.
 void DkConversionShots(ShotStudio& studio, const Grab& grab);
+// The free-format conversion with a delimited file loaded, in both formats.
+void FreeConversionShots(ShotStudio& studio, const Grab& grab);
 
 }  // namespace tessaro

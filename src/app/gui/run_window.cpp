@@ -21,6 +21,7 @@
 #include "dialogs/controls.hpp"
 #include "dialogs/country_list.hpp"
 #include "dialogs/dk_conversion.hpp"
+#include "dialogs/free_conversion.hpp"
 #include "dialogs/iban_check.hpp"
 #include "dialogs/manual.hpp"
 #include "dialogs/wait_form.hpp"
@@ -100,6 +101,15 @@ int RunWindowLoop(ProgramState& state, bool serviceMode) {
     dk.dataReady = [&data] { return data.Open(); };
     dk.startDirectory = QString::fromStdString(work);
     ShowDkConversion(context, std::move(dk), owner);
+  };
+  // The field selections of the free format live in the public directory, shared by all starts.
+  services.dialogs[FunctionDialog::kFreeConversion] = [&data, &work](GuiContext& context, QWidget* owner, int) {
+    FreeConversionServices free;
+    free.makeDeriver = DataDeriverFactory(data);
+    free.dataReady = [&data] { return data.Open(); };
+    free.startDirectory = QString::fromStdString(work);
+    free.publicDir = PublicDirectory();
+    ShowFreeConversion(context, std::move(free), owner);
   };
   TTS_OR_KM window(std::move(services));
   countries = &window.Countries();
