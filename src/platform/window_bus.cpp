@@ -163,7 +163,9 @@ std::string EncodeFrame(const BusMessage& message) {
   out.reserve(kFrameHeaderSize + message.bytes.size());
   out.append(kMagic, 4);
   out.push_back(static_cast<char>(message.kind));
-  out.append(3, '\0');
+  const bool posted = !message.answerWanted && message.kind != BusKind::kAnswer;
+  out.push_back(static_cast<char>(posted ? kFrameNoAnswer : 0));
+  out.append(2, '\0');
   PutLe(out, message.sender, 4);
   PutLe(out, message.number, 4);
   PutLe(out, static_cast<std::uint64_t>(message.wparam), 8);
@@ -199,7 +201,9 @@ FrameReader::Status FrameReader::Next(BusMessage& out) {
   const bool knownKind = kind == static_cast<std::uint8_t>(BusKind::kMessage) ||
                          kind == static_cast<std::uint8_t>(BusKind::kCopyData) ||
                          kind == static_cast<std::uint8_t>(BusKind::kAnswer);
-  if (!knownKind || p[5] != 0 || p[6] != 0 || p[7] != 0 || count > kMaxCopyDataBytes ||
+  const auto flags = static_cast<std::uint8_t>(p[5]);
+  const bool flagsValid = flags == 0 || (flags == kFrameNoAnswer && kind != static_cast<std::uint8_t>(BusKind::kAnswer));
+  if (!knownKind || !flagsValid || p[6] != 0 || p[7] != 0 || count > kMaxCopyDataBytes ||
       (kind != static_cast<std::uint8_t>(BusKind::kCopyData) && count != 0)) {
     malformed_ = true;
     return Status::kMalformed;
@@ -211,6 +215,7 @@ FrameReader::Status FrameReader::Next(BusMessage& out) {
   out.wparam = static_cast<std::int64_t>(GetLe(p + 16, 8));
   out.lparam = static_cast<std::int64_t>(GetLe(p + 24, 8));
   out.bytes.assign(p + kFrameHeaderSize, static_cast<std::size_t>(count));
+  out.answerWanted = flags != kFrameNoAnswer;
   start_ += kFrameHeaderSize + static_cast<std::size_t>(count);
   if (start_ == buffer_.size()) {
     buffer_.clear();
@@ -390,7 +395,7 @@ BusEndpoint::~BusEndpoint() {
   if (pollFd_ >= 0) ::close(pollFd_);
 }
 
-void BusEndpoint::Accept() {
+void BusEndpoint::Accept(int& handled) {
   for (;;) {
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) return;
@@ -406,7 +411,12 @@ void BusEndpoint::Accept() {
     }
     auto in = std::make_unique<Incoming>();
     in->fd = fd;
+    Incoming& added = *in;
     incoming_[fd] = std::move(in);
+    // A sender may connect and post in one go while our own send to it waits for its answer;
+    // what it posted first must be handled before that answer is taken, and this pump round
+    // would otherwise only have accepted the connection.
+    if (!ServeIncoming(added, handled)) Drop(fd);
   }
 }
 
@@ -439,6 +449,7 @@ bool BusEndpoint::ServeIncoming(Incoming& in, int& handled) {
       ::epoll_ctl(pollFd_, EPOLL_CTL_ADD, in.fd, &ev);
     }
     ++handled;
+    if (!message.answerWanted) continue;
     BusMessage answer;
     answer.kind = BusKind::kAnswer;
     answer.sender = handle_;
@@ -459,7 +470,7 @@ int BusEndpoint::PumpEvents(int timeoutMs, int waitFd, bool& waitFdReady) {
   for (int i = 0; i < n; ++i) {
     const int fd = events[i].data.fd;
     if (fd == listenFd_) {
-      Accept();
+      Accept(handled);
       continue;
     }
     if (fd == waitFd) {
@@ -519,6 +530,41 @@ SendResult BusEndpoint::Send(WindowHandle target, const BusMessage& message, int
     return r;
   }
   return {SendStatus::kNoEndpoint, 0};
+}
+
+bool BusEndpoint::Post(WindowHandle target, const BusMessage& message) {
+  if (target == 0 || message.kind == BusKind::kAnswer || message.bytes.size() > kMaxCopyDataBytes) return false;
+  BusMessage posted = message;
+  posted.answerWanted = false;
+  const std::string frame = EncodeFrame(posted);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = -1;
+    const auto cachedIt = outgoing_.find(target);
+    const bool cached = cachedIt != outgoing_.end();
+    if (cached) {
+      fd = cachedIt->second;
+    } else {
+      // No waiting for a receiver whose queue of callers is full.
+      if (Connect(runtimeDir_, target, 0, fd) != ConnectOutcome::kConnected) return false;
+      outgoing_[target] = fd;
+    }
+    ssize_t n;
+    do {
+      n = ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n == static_cast<ssize_t>(frame.size())) return true;
+    // Nothing written because the receiver leaves its messages unread: this one is dropped and
+    // the connection stays usable.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    const bool receiverGone = n < 0 && (errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN);
+    // A part of a frame, or a broken connection, spoils the stream for good.
+    outgoing_.erase(target);
+    ::close(fd);
+    // The kept connection led to a receiver that has gone since; another may have taken the
+    // handle.
+    if (!(cached && receiverGone)) return false;
+  }
+  return false;
 }
 
 }  // namespace tessaro
