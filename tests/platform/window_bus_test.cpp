@@ -48,6 +48,7 @@ class EndpointThread {
     auto future = ready.get_future();
     thread_ = std::thread([this, dir, handler, &ready] {
       auto ep = BusEndpoint::Create(dir, handler);
+      endpoint_ = ep.get();
       ready.set_value(ep ? ep->handle() : 0);
       while (ep && !stop_) ep->Pump(10);
     });
@@ -58,9 +59,12 @@ class EndpointThread {
     thread_.join();
   }
   WindowHandle handle() const { return handle_; }
+  // For the handler, which runs on the endpoint's thread.
+  BusEndpoint* endpoint() const { return endpoint_; }
 
  private:
   std::thread thread_;
+  BusEndpoint* endpoint_ = nullptr;
   std::atomic<bool> stop_{false};
   WindowHandle handle_ = 0;
 };
@@ -95,6 +99,7 @@ int ListenWithoutAccepting(const std::string& path) {
 TEST(FrameReader, FramesSurviveAnySplitOfTheStream) {
   BusMessage msg = Message(0xC001, -5, 0x1122334455667788LL);
   msg.sender = 0x7FFFFFFF;
+  msg.senderListensHere = true;
   BusMessage data = CopyData(42, 2, std::string("\0abc\xFF", 5));
   data.answerWanted = false;
   const std::string stream = EncodeFrame(msg) + EncodeFrame(data) + EncodeFrame(CopyData(1, 0, ""));
@@ -118,6 +123,8 @@ TEST(FrameReader, FramesSurviveAnySplitOfTheStream) {
     EXPECT_EQ(got[1].bytes, std::string("\0abc\xFF", 5));
     EXPECT_TRUE(got[0].answerWanted);
     EXPECT_FALSE(got[1].answerWanted);
+    EXPECT_TRUE(got[0].senderListensHere);
+    EXPECT_FALSE(got[1].senderListensHere);
     EXPECT_EQ(got[2].bytes, "");
     EXPECT_EQ(reader.buffered(), 0u);
   }
@@ -144,7 +151,8 @@ TEST(FrameReader, MalformedStreamsYieldNothingMore) {
       {"unknown kind", with(4, 9)},
       {"kind zero", with(4, 0)},
       {"reserved byte set", with(6, 1)},
-      {"unknown flag", with(5, 2)},
+      {"unknown flag", with(5, 4)},
+      {"both flags", with(5, kFrameNoAnswer | kFrameSenderListensHere)},
       {"no-answer flag on an answer", [] {
          BusMessage answer;
          answer.kind = BusKind::kAnswer;
@@ -308,36 +316,63 @@ TEST(BusEndpoint, APostToAReceiverThatNeverReadsFailsAtOnce) {
 
 TEST(BusEndpoint, AReplyToTheWaitingCallerArrivesBeforeItsSendReturns) {
   // The receiver answers a request by sending or posting to the caller first, as the service
-  // does. The first reply opens a new connection, which the caller sees only while it waits;
-  // then the caller's endpoint goes away and another one takes its handle, so the kept
-  // connection leads nowhere.
+  // does: from another endpoint, over a connection of its own, or from the receiving endpoint
+  // itself, which hands the post over with the answer. The first reply over a connection of
+  // its own opens it, and the caller sees it only while it waits; then the caller's endpoint
+  // goes away and another one takes its handle, so the kept connection leads nowhere.
+  enum class Way { kSend, kPost, kPostFromReceiver };
   TempDir dir;
   const std::string run = dir.path();
-  for (const bool post : {false, true}) {
-    EndpointThread service(run, [run, post](const BusMessage& m) -> std::int64_t {
-      static thread_local std::unique_ptr<BusEndpoint> own;
-      if (!own) own = BusEndpoint::Create(run, nullptr);
-      const BusMessage reply = CopyData(own->handle(), 2, "reply to " + m.bytes);
-      return (post ? own->Post(m.sender, reply) : own->Send(m.sender, reply).ok()) ? 1 : 0;
+  for (const Way way : {Way::kSend, Way::kPost, Way::kPostFromReceiver}) {
+    const int w = static_cast<int>(way);
+    std::atomic<EndpointThread*> self{nullptr};
+    std::atomic<WindowHandle> elsewhere{0};  // requests "elsewhere" are answered to this window
+    EndpointThread service(run, [run, way, &self, &elsewhere](const BusMessage& m) -> std::int64_t {
+      static thread_local std::unique_ptr<BusEndpoint> other;
+      if (!other) other = BusEndpoint::Create(run, nullptr);
+      BusEndpoint& from = way == Way::kPostFromReceiver ? *self.load()->endpoint() : *other;
+      const BusMessage reply = CopyData(from.handle(), 2, "reply to " + m.bytes);
+      const WindowHandle to = m.bytes == "elsewhere" ? elsewhere.load() : m.sender;
+      return (way == Way::kSend ? from.Send(to, reply).ok() : from.Post(to, reply)) ? 1 : 0;
     });
-    const WindowHandle clientHandle = post ? 4712 : 4711;
+    self = &service;
+    const WindowHandle clientHandle = 4711 + static_cast<WindowHandle>(w);
+    std::vector<std::string> replies;
+    auto record = [&replies](const BusMessage& m) -> std::int64_t {
+      replies.push_back(m.bytes);
+      return 1;
+    };
     for (int generation = 0; generation < 2; ++generation) {
-      std::vector<std::string> replies;
-      auto client = BusEndpoint::Create(
-          run,
-          [&](const BusMessage& m) -> std::int64_t {
-            replies.push_back(m.bytes);
-            return 1;
-          },
-          clientHandle);
+      replies.clear();
+      auto client = BusEndpoint::Create(run, record, clientHandle);
       ASSERT_TRUE(client);
       for (const std::string req : {"one", "two", "three"}) {
         const SendResult r = client->Send(service.handle(), CopyData(clientHandle, 1, req));
-        EXPECT_EQ(r.result, 1) << post << generation << req;
-        ASSERT_FALSE(replies.empty()) << post << generation << req;
+        EXPECT_EQ(r.result, 1) << w << generation << req;
+        ASSERT_FALSE(replies.empty()) << w << generation << req;
         EXPECT_EQ(replies.back(), "reply to " + req);
       }
       EXPECT_EQ(replies.size(), 3u);
+    }
+    if (way == Way::kSend) continue;
+    // A post to another window than the caller's, and a request made in the name of another
+    // window: either way the post goes to that window, not back over the caller's connection.
+    auto caller = BusEndpoint::Create(run, record);
+    std::vector<std::string> atWindow;
+    auto window = BusEndpoint::Create(run, [&atWindow](const BusMessage& m) -> std::int64_t {
+      atWindow.push_back(m.bytes);
+      return 1;
+    });
+    ASSERT_TRUE(caller && window);
+    elsewhere = window->handle();
+    for (const WindowHandle sender : {caller->handle(), window->handle()}) {
+      replies.clear();
+      atWindow.clear();
+      const std::string req = sender == window->handle() ? "in its name" : "elsewhere";
+      EXPECT_EQ(caller->Send(service.handle(), CopyData(sender, 1, req)).result, 1) << w << req;
+      EXPECT_TRUE(replies.empty()) << w << req;
+      for (int i = 0; i < 100 && atWindow.empty(); ++i) window->Pump(50);
+      EXPECT_EQ(atWindow, std::vector<std::string>{"reply to " + req}) << w;
     }
   }
 }
