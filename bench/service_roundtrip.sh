@@ -27,8 +27,20 @@ with open(sys.argv[2], "w") as f:
     for _ in range(int(sys.argv[3])):
         f.write("%s %d\n" % (random.choice(codes), random.randrange(10**10)))
 PY
-start=$(date +%s.%N)
-"$build/tools/tessaro-client" --data "$work/data" --program "$build/src/tessaro" - < "$work/lines.txt" > "$work/out.jsonl"
-end=$(date +%s.%N)
-replies=$(wc -l < "$work/out.jsonl")
-python3 -c "import sys; s=float(sys.argv[2])-float(sys.argv[1]); n=int(sys.argv[3]); print(f'service round trips: {n:,} sequential requests in {s:.2f} s ({n/s:,.0f} per s), {int(sys.argv[4]):,} replies, {sys.argv[5]}')" "$start" "$end" "$count" "$replies" "$data"
+# Besides the rate, the processor time and the context switches of client and service per round
+# trip: the rate depends on what else the machine runs, these two hardly.
+python3 - "$build/tools/tessaro-client" "$work/data" "$build/src/tessaro" "$work/lines.txt" "$work/out.jsonl" "$count" "$data" <<'PY'
+import resource, subprocess, sys, time
+client, data, program, lines, out, count, what = sys.argv[1:]
+count = int(count)
+with open(lines, "rb") as stdin, open(out, "wb") as stdout:
+    start = time.monotonic()
+    subprocess.run([client, "--data", data, "--program", program, "-"], stdin=stdin, stdout=stdout, check=True)
+    seconds = time.monotonic() - start
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+replies = sum(1 for _ in open(out, "rb"))
+cpu_us = (usage.ru_utime + usage.ru_stime) / count * 1e6
+switches = (usage.ru_nvcsw + usage.ru_nivcsw) / count
+print(f"service round trips: {count:,} sequential requests in {seconds:.2f} s ({count / seconds:,.0f} per s), "
+      f"{replies:,} replies, {cpu_us:.1f} us processor time and {switches:.1f} context switches per round trip, {what}")
+PY

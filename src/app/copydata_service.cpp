@@ -78,7 +78,12 @@ std::int64_t HandleServiceMessage(ServiceSession& session, const BusMessage& mes
     out.sender = session.endpoint->handle();
     out.number = kServiceReplyType;
     out.bytes.assign(reply.data(), reply.size());
-    session.endpoint->Send(session.clientWindow, out);
+    // Posted rather than sent: the service makes no use of the client's result, and a client
+    // that waits in its send of this request handles the reply before that send returns all
+    // the same. Waiting for the client to run before answering the request would double the
+    // switches between the two processes per request, and a client that never reads would
+    // hold up everybody else.
+    session.endpoint->Post(session.clientWindow, out);
   }
   return 1;
 }

@@ -63,8 +63,9 @@ struct ServiceSession {
 // handle). False when there is no client or it could not be reached.
 bool AnnounceToClient(ServiceSession& session);
 // The service's handling of one message sent to its window: a copy-data request of any type
-// number is answered to the client window (synchronously; a failed reply is dropped), a close
-// message ends the service. Returns the handler's result for the sender (1 for a handled
+// number is answered to the client window (posted: a client that waits in its send of the
+// request has handled the reply when that send returns; a reply that cannot be delivered is
+// dropped), a close message ends the service. Returns the handler's result for the sender (1 for a handled
 // copy-data request).
 std::int64_t HandleServiceMessage(ServiceSession& session, const BusMessage& message);
 

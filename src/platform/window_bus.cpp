@@ -110,9 +110,11 @@ bool WriteAll(int fd, const std::string& frame, Clock::time_point deadline, bool
 }
 
 // One exchange on a connection: the frame out, its answer back. `ownFd` (or -1) is the sending
-// endpoint's notify descriptor; `pumpOwn` handles what arrives there meanwhile.
+// endpoint's notify descriptor; `pumpOwn` handles what arrives there meanwhile. When the frame
+// said that its sender listens here, `handleOwn` handles the frames posted to it that come
+// before the answer; otherwise any frame but the answer breaks the exchange.
 SendResult Exchange(int fd, const std::string& frame, int timeoutMs, int ownFd, const std::function<void()>& pumpOwn,
-                    bool& notDelivered) {
+                    const std::function<void(const BusMessage&)>& handleOwn, bool& notDelivered) {
   notDelivered = false;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   bool peerGone = false;
@@ -135,12 +137,17 @@ SendResult Exchange(int fd, const std::string& frame, int timeoutMs, int ownFd, 
     if (got <= 0) return {SendStatus::kBroken, 0};
     reader.Feed(buf, static_cast<std::size_t>(got));
     BusMessage answer;
-    switch (reader.Next(answer)) {
-      case FrameReader::Status::kNeedMore: continue;
-      case FrameReader::Status::kMalformed: return {SendStatus::kBroken, 0};
-      case FrameReader::Status::kFrame:
-        if (answer.kind != BusKind::kAnswer || reader.buffered() != 0) return {SendStatus::kBroken, 0};
-        return {SendStatus::kHandled, answer.lparam};
+    for (;;) {
+      const FrameReader::Status status = reader.Next(answer);
+      if (status == FrameReader::Status::kNeedMore) break;
+      if (status == FrameReader::Status::kMalformed) return {SendStatus::kBroken, 0};
+      if (answer.kind != BusKind::kAnswer) {
+        if (answer.answerWanted || !handleOwn) return {SendStatus::kBroken, 0};
+        handleOwn(answer);
+        continue;
+      }
+      if (reader.buffered() != 0) return {SendStatus::kBroken, 0};
+      return {SendStatus::kHandled, answer.lparam};
     }
   }
 }
@@ -158,12 +165,15 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 // ---- frames ----
 
-std::string EncodeFrame(const BusMessage& message) {
+namespace {
+
+std::string EncodeFrameWithFlags(const BusMessage& message, std::uint8_t flags) {
   std::string out;
   out.reserve(kFrameHeaderSize + message.bytes.size());
   out.append(kMagic, 4);
   out.push_back(static_cast<char>(message.kind));
-  out.append(3, '\0');
+  out.push_back(static_cast<char>(message.kind == BusKind::kAnswer ? 0 : flags));
+  out.append(2, '\0');
   PutLe(out, message.sender, 4);
   PutLe(out, message.number, 4);
   PutLe(out, static_cast<std::uint64_t>(message.wparam), 8);
@@ -172,6 +182,14 @@ std::string EncodeFrame(const BusMessage& message) {
   PutLe(out, count, 4);
   if (count > 0) out.append(message.bytes);
   return out;
+}
+
+}  // namespace
+
+std::string EncodeFrame(const BusMessage& message) {
+  const std::uint8_t flags =
+      !message.answerWanted ? kFrameNoAnswer : (message.senderListensHere ? kFrameSenderListensHere : 0);
+  return EncodeFrameWithFlags(message, flags);
 }
 
 void FrameReader::Feed(const void* data, std::size_t size) {
@@ -199,7 +217,10 @@ FrameReader::Status FrameReader::Next(BusMessage& out) {
   const bool knownKind = kind == static_cast<std::uint8_t>(BusKind::kMessage) ||
                          kind == static_cast<std::uint8_t>(BusKind::kCopyData) ||
                          kind == static_cast<std::uint8_t>(BusKind::kAnswer);
-  if (!knownKind || p[5] != 0 || p[6] != 0 || p[7] != 0 || count > kMaxCopyDataBytes ||
+  const auto flags = static_cast<std::uint8_t>(p[5]);
+  const bool flagsValid = flags == 0 || ((flags == kFrameNoAnswer || flags == kFrameSenderListensHere) &&
+                                         kind != static_cast<std::uint8_t>(BusKind::kAnswer));
+  if (!knownKind || !flagsValid || p[6] != 0 || p[7] != 0 || count > kMaxCopyDataBytes ||
       (kind != static_cast<std::uint8_t>(BusKind::kCopyData) && count != 0)) {
     malformed_ = true;
     return Status::kMalformed;
@@ -211,6 +232,8 @@ FrameReader::Status FrameReader::Next(BusMessage& out) {
   out.wparam = static_cast<std::int64_t>(GetLe(p + 16, 8));
   out.lparam = static_cast<std::int64_t>(GetLe(p + 24, 8));
   out.bytes.assign(p + kFrameHeaderSize, static_cast<std::size_t>(count));
+  out.answerWanted = flags != kFrameNoAnswer;
+  out.senderListensHere = flags == kFrameSenderListensHere;
   start_ += kFrameHeaderSize + static_cast<std::size_t>(count);
   if (start_ == buffer_.size()) {
     buffer_.clear();
@@ -326,7 +349,8 @@ SendResult SendWithoutEndpoint(const std::string& runtimeDir, WindowHandle targe
     case ConnectOutcome::kInvalid: return {SendStatus::kInvalid, 0};
   }
   bool notDelivered = false;
-  const SendResult r = Exchange(fd, EncodeFrame(message), timeoutMs, -1, {}, notDelivered);
+  // Without an endpoint nobody listens here for posts.
+  const SendResult r = Exchange(fd, EncodeFrameWithFlags(message, 0), timeoutMs, -1, {}, {}, notDelivered);
   ::close(fd);
   return r;
 }
@@ -338,6 +362,7 @@ struct BusEndpoint::Incoming {
   FrameReader reader;
   bool busy = false;    // a message of this caller is being handled
   bool parked = false;  // taken out of the wait set while busy
+  std::string postedToCaller;  // goes out with the answer
 };
 
 std::unique_ptr<BusEndpoint> BusEndpoint::Create(const std::string& runtimeDir, Handler handler, WindowHandle handle) {
@@ -390,7 +415,7 @@ BusEndpoint::~BusEndpoint() {
   if (pollFd_ >= 0) ::close(pollFd_);
 }
 
-void BusEndpoint::Accept() {
+void BusEndpoint::Accept(int& handled) {
   for (;;) {
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) return;
@@ -406,7 +431,12 @@ void BusEndpoint::Accept() {
     }
     auto in = std::make_unique<Incoming>();
     in->fd = fd;
+    Incoming& added = *in;
     incoming_[fd] = std::move(in);
+    // A sender may connect and post in one go while our own send to it waits for its answer;
+    // what it posted first must be handled before that answer is taken, and this pump round
+    // would otherwise only have accepted the connection.
+    if (!ServeIncoming(added, handled)) Drop(fd);
   }
 }
 
@@ -429,7 +459,10 @@ bool BusEndpoint::ServeIncoming(Incoming& in, int& handled) {
     // Garbage, or an answer nobody asked for: the stream cannot be trusted any more.
     if (status == FrameReader::Status::kMalformed || message.kind == BusKind::kAnswer) return false;
     in.busy = true;
+    const Serving outer = serving_;
+    serving_ = message.senderListensHere ? Serving{&in, message.sender} : Serving{};
     const std::int64_t result = handler_ ? handler_(message) : 0;
+    serving_ = outer;
     in.busy = false;
     if (in.parked) {
       in.parked = false;
@@ -439,14 +472,17 @@ bool BusEndpoint::ServeIncoming(Incoming& in, int& handled) {
       ::epoll_ctl(pollFd_, EPOLL_CTL_ADD, in.fd, &ev);
     }
     ++handled;
+    if (!message.answerWanted) continue;
     BusMessage answer;
     answer.kind = BusKind::kAnswer;
     answer.sender = handle_;
     answer.lparam = result;
-    const std::string frame = EncodeFrame(answer);
+    std::string frames = std::move(in.postedToCaller);
+    in.postedToCaller.clear();
+    frames += EncodeFrame(answer);
     // A caller that leaves its answers unread until its buffer is full is dropped rather
     // than waited for.
-    if (::send(in.fd, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT) != static_cast<ssize_t>(frame.size()))
+    if (::send(in.fd, frames.data(), frames.size(), MSG_NOSIGNAL | MSG_DONTWAIT) != static_cast<ssize_t>(frames.size()))
       return false;
   }
 }
@@ -459,7 +495,7 @@ int BusEndpoint::PumpEvents(int timeoutMs, int waitFd, bool& waitFdReady) {
   for (int i = 0; i < n; ++i) {
     const int fd = events[i].data.fd;
     if (fd == listenFd_) {
-      Accept();
+      Accept(handled);
       continue;
     }
     if (fd == waitFd) {
@@ -488,8 +524,14 @@ int BusEndpoint::Pump(int timeoutMs) {
 
 SendResult BusEndpoint::Send(WindowHandle target, const BusMessage& message, int timeoutMs) {
   if (target == 0 || message.bytes.size() > kMaxCopyDataBytes) return {SendStatus::kInvalid, 0};
-  const std::string frame = EncodeFrame(message);
+  const bool listens = message.sender == handle_;
+  const std::string frame = EncodeFrameWithFlags(message, listens ? kFrameSenderListensHere : 0);
   auto pumpOwn = [this] { Pump(0); };
+  std::function<void(const BusMessage&)> handleOwn;
+  if (listens)
+    handleOwn = [this](const BusMessage& posted) {
+      if (handler_) handler_(posted);
+    };
   // A connection in use is taken out of the cache, so that a send made while handling a
   // message meanwhile opens its own.
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -508,7 +550,7 @@ SendResult BusEndpoint::Send(WindowHandle target, const BusMessage& message, int
       }
     }
     bool notDelivered = false;
-    const SendResult r = Exchange(fd, frame, timeoutMs, pollFd_, pumpOwn, notDelivered);
+    const SendResult r = Exchange(fd, frame, timeoutMs, pollFd_, pumpOwn, handleOwn, notDelivered);
     if (r.ok() && outgoing_.find(target) == outgoing_.end()) {
       outgoing_[target] = fd;
     } else {
@@ -519,6 +561,43 @@ SendResult BusEndpoint::Send(WindowHandle target, const BusMessage& message, int
     return r;
   }
   return {SendStatus::kNoEndpoint, 0};
+}
+
+bool BusEndpoint::Post(WindowHandle target, const BusMessage& message) {
+  if (target == 0 || message.kind == BusKind::kAnswer || message.bytes.size() > kMaxCopyDataBytes) return false;
+  const std::string frame = EncodeFrameWithFlags(message, kFrameNoAnswer);
+  if (serving_.caller != nullptr && serving_.sender == target) {
+    serving_.caller->postedToCaller += frame;
+    return true;
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = -1;
+    const auto cachedIt = outgoing_.find(target);
+    const bool cached = cachedIt != outgoing_.end();
+    if (cached) {
+      fd = cachedIt->second;
+    } else {
+      // No waiting for a receiver whose queue of callers is full.
+      if (Connect(runtimeDir_, target, 0, fd) != ConnectOutcome::kConnected) return false;
+      outgoing_[target] = fd;
+    }
+    ssize_t n;
+    do {
+      n = ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n == static_cast<ssize_t>(frame.size())) return true;
+    // Nothing written because the receiver leaves its messages unread: this one is dropped and
+    // the connection stays usable.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    const bool receiverGone = n < 0 && (errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN);
+    // A part of a frame, or a broken connection, spoils the stream for good.
+    outgoing_.erase(target);
+    ::close(fd);
+    // The kept connection led to a receiver that has gone since; another may have taken the
+    // handle.
+    if (!(cached && receiverGone)) return false;
+  }
+  return false;
 }
 
 }  // namespace tessaro

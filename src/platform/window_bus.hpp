@@ -50,20 +50,32 @@ struct BusMessage {
   std::int64_t wparam = 0;
   std::int64_t lparam = 0;   // for an answer: the result
   std::string bytes;         // copy-data only
+  // False for a posted message (BusEndpoint::Post): the receiver handles it and sends no
+  // answer, as nobody waits for one.
+  bool answerWanted = true;
+  // Set by BusEndpoint::Send when the message comes from the sending endpoint itself: while
+  // that endpoint waits for the answer it also takes messages posted to it on the same
+  // connection, so the receiver can hand its reply over together with the answer.
+  bool senderListensHere = false;
 };
 
 // --- Frames ---------------------------------------------------------------------------------
 // A frame is a 36-byte header followed by the copy-data bytes, all numbers little-endian:
-//   0  4  magic "TSWM"        4  1  kind (BusKind)     5  3  zero
+//   0  4  magic "TSWM"        4  1  kind (BusKind)     5  1  flags     6  2  zero
 //   8  4  sender handle      12  4  number            16  8  wparam
 //  24  8  lparam             32  4  byte count (copy-data only, at most kMaxCopyDataBytes)
+// Flags, on message and copy-data frames only and at most one of them: kFrameNoAnswer on a
+// posted frame (no answer follows it), kFrameSenderListensHere when the sender takes posted
+// frames for its handle on this connection until the answer.
 inline constexpr std::size_t kFrameHeaderSize = 36;
+inline constexpr std::uint8_t kFrameNoAnswer = 0x01;
+inline constexpr std::uint8_t kFrameSenderListensHere = 0x02;
 
 std::string EncodeFrame(const BusMessage& message);
 
 // Cuts frames out of a byte stream as it arrives. Anything that is not a well-formed frame
-// (wrong magic, unknown kind, reserved bytes set, bytes on a message or an answer, a byte count
-// over the limit) makes the stream malformed for good: the reader then yields nothing more, as
+// (wrong magic, unknown kind, an unknown flag or a flag on an answer, reserved bytes set, bytes
+// on a message or an answer, a byte count over the limit) makes the stream malformed for good: the reader then yields nothing more, as
 // there is no way to find the next frame boundary in garbage.
 class FrameReader {
  public:
@@ -154,16 +166,33 @@ class BusEndpoint {
   int Pump(int timeoutMs);
 
   // Sends to `target` and returns when it has been handled (or failed); messages to this
-  // endpoint are handled meanwhile.
+  // endpoint are handled meanwhile. A message whose sender is this endpoint tells the
+  // receiver so, and the receiver's posts to it may then come back with the answer.
   SendResult Send(WindowHandle target, const BusMessage& message, int timeoutMs = kDefaultSendTimeoutMs);
+
+  // Delivers to `target` without waiting for it to be handled (the target handles it at its
+  // next pump, in order with what this endpoint sent it before), for a sender that needs no
+  // result: one write and no wait for the receiver to run. Never blocks: false when there is
+  // no such endpoint or its connection is full because the target leaves its messages unread;
+  // the message is then dropped. A message posted to a caller while its send to this endpoint
+  // waits is handled by the caller before that send returns, as a synchronous send would be;
+  // when the caller listens on its connection (see Send), the post goes out there in one write
+  // with the answer.
+  bool Post(WindowHandle target, const BusMessage& message);
 
   // For tests: the number of callers connected now.
   std::size_t connectionCount() const { return incoming_.size(); }
 
  private:
   struct Incoming;
+  // The caller whose message the handler is working on, if it waits on its connection for
+  // the answer and takes posts for `sender` there.
+  struct Serving {
+    Incoming* caller = nullptr;
+    WindowHandle sender = 0;
+  };
   BusEndpoint() = default;
-  void Accept();
+  void Accept(int& handled);
   // Reads what the caller sent and handles complete frames; false when the caller is dropped.
   bool ServeIncoming(Incoming& in, int& handled);
   void Drop(int fd);
@@ -178,6 +207,7 @@ class BusEndpoint {
   int pollFd_ = -1;
   std::map<int, std::unique_ptr<Incoming>> incoming_;
   std::map<WindowHandle, int> outgoing_;  // open connections to other endpoints
+  Serving serving_;
 };
 
 }  // namespace tessaro

@@ -110,8 +110,10 @@ class ServiceSuite : public QObject {
     auto raised = std::async(std::launch::async, [&h] { return AskRunningInstanceToRaise(h.runtimeDir); });
     QTRY_VERIFY(raised.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
     QVERIFY(raised.get());
+    // The window comes forward once the event loop runs again, which may be after the answer
+    // arrived; a minimised window is visible all along.
     QTRY_VERIFY(w->isVisible());
-    QVERIFY(!w->isMinimized());
+    QTRY_VERIFY(!w->isMinimized());
     QTRY_VERIFY(w->isActiveWindow());
   }
 

@@ -48,6 +48,7 @@ class EndpointThread {
     auto future = ready.get_future();
     thread_ = std::thread([this, dir, handler, &ready] {
       auto ep = BusEndpoint::Create(dir, handler);
+      endpoint_ = ep.get();
       ready.set_value(ep ? ep->handle() : 0);
       while (ep && !stop_) ep->Pump(10);
     });
@@ -58,9 +59,12 @@ class EndpointThread {
     thread_.join();
   }
   WindowHandle handle() const { return handle_; }
+  // For the handler, which runs on the endpoint's thread.
+  BusEndpoint* endpoint() const { return endpoint_; }
 
  private:
   std::thread thread_;
+  BusEndpoint* endpoint_ = nullptr;
   std::atomic<bool> stop_{false};
   WindowHandle handle_ = 0;
 };
@@ -78,10 +82,26 @@ int RawConnect(const std::string& path) {
   return fd;
 }
 
+// A socket under an endpoint's name that takes connections into its queue and never serves
+// them, as a hung receiver would.
+int ListenWithoutAccepting(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 TEST(FrameReader, FramesSurviveAnySplitOfTheStream) {
   BusMessage msg = Message(0xC001, -5, 0x1122334455667788LL);
   msg.sender = 0x7FFFFFFF;
-  const BusMessage data = CopyData(42, 2, std::string("\0abc\xFF", 5));
+  msg.senderListensHere = true;
+  BusMessage data = CopyData(42, 2, std::string("\0abc\xFF", 5));
+  data.answerWanted = false;
   const std::string stream = EncodeFrame(msg) + EncodeFrame(data) + EncodeFrame(CopyData(1, 0, ""));
   for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{36}, stream.size()}) {
     FrameReader reader;
@@ -101,6 +121,10 @@ TEST(FrameReader, FramesSurviveAnySplitOfTheStream) {
     EXPECT_EQ(got[1].sender, 42u);
     EXPECT_EQ(got[1].number, 2u);
     EXPECT_EQ(got[1].bytes, std::string("\0abc\xFF", 5));
+    EXPECT_TRUE(got[0].answerWanted);
+    EXPECT_FALSE(got[1].answerWanted);
+    EXPECT_TRUE(got[0].senderListensHere);
+    EXPECT_FALSE(got[1].senderListensHere);
     EXPECT_EQ(got[2].bytes, "");
     EXPECT_EQ(reader.buffered(), 0u);
   }
@@ -127,6 +151,15 @@ TEST(FrameReader, MalformedStreamsYieldNothingMore) {
       {"unknown kind", with(4, 9)},
       {"kind zero", with(4, 0)},
       {"reserved byte set", with(6, 1)},
+      {"unknown flag", with(5, 4)},
+      {"both flags", with(5, kFrameNoAnswer | kFrameSenderListensHere)},
+      {"no-answer flag on an answer", [] {
+         BusMessage answer;
+         answer.kind = BusKind::kAnswer;
+         std::string f = EncodeFrame(answer);
+         f[5] = static_cast<char>(kFrameNoAnswer);
+         return f;
+       }()},
       {"byte count over the limit", tooLong},
       {"bytes on a message", bytesOnMessage},
   };
@@ -235,39 +268,113 @@ TEST(BusEndpoint, CleanErrorsForMissingAndInvalidTargets) {
   EXPECT_EQ(sender->Send(gone, Message(1, 0, 0)).status, SendStatus::kNoEndpoint);
 
   // A socket under a handle's name that takes the message but never answers.
-  const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  const std::string path = EndpointPath(dir.path(), 777);
-  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-  ASSERT_EQ(::bind(silent, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(::listen(silent, 4), 0);
+  const int silent = ListenWithoutAccepting(EndpointPath(dir.path(), 777));
+  ASSERT_GE(silent, 0);
   EXPECT_EQ(sender->Send(777, Message(1, 0, 0), 100).status, SendStatus::kTimeout);
   ::close(silent);
 }
 
-TEST(BusEndpoint, MessagesToTheSenderAreHandledWhileItsSendWaits) {
-  // The receiver answers a request by sending to the caller first, as the service does.
+TEST(BusEndpoint, PostedMessagesAreHandledInOrderAndNeverAnswered) {
+  TempDir dir;
+  std::mutex mutex;
+  std::vector<std::int64_t> seen;
+  EndpointThread receiver(dir.path(), [&](const BusMessage& m) -> std::int64_t {
+    std::lock_guard lock(mutex);
+    seen.push_back(m.wparam);
+    return m.wparam;
+  });
+  auto sender = BusEndpoint::Create(dir.path(), nullptr);
+  ASSERT_TRUE(sender);
+  // Posts and sends share the kept connection: an answer to a post would be taken as the
+  // send's answer.
+  EXPECT_TRUE(sender->Post(receiver.handle(), Message(1, 1, 0)));
+  EXPECT_TRUE(sender->Post(receiver.handle(), Message(1, 2, 0)));
+  EXPECT_EQ(sender->Send(receiver.handle(), Message(1, 3, 0)).result, 3);
+  EXPECT_TRUE(sender->Post(receiver.handle(), Message(1, 4, 0)));
+  EXPECT_EQ(sender->Send(receiver.handle(), Message(1, 5, 0)).result, 5);
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+  }
+  EXPECT_FALSE(sender->Post(12345, Message(1, 0, 0)));
+  EXPECT_FALSE(sender->Post(0, Message(1, 0, 0)));
+}
+
+TEST(BusEndpoint, APostToAReceiverThatNeverReadsFailsAtOnce) {
+  TempDir dir;
+  const int deaf = ListenWithoutAccepting(EndpointPath(dir.path(), 778));
+  ASSERT_GE(deaf, 0);
+  auto sender = BusEndpoint::Create(dir.path(), nullptr);
+  ASSERT_TRUE(sender);
+  // Far more than any socket buffer takes: a post that waited for room would hang here.
+  int taken = 0;
+  while (taken < 1000 && sender->Post(778, CopyData(0, 2, std::string(kMaxCopyDataBytes, 'r')))) ++taken;
+  EXPECT_GT(taken, 0);
+  EXPECT_LT(taken, 1000);
+  ::close(deaf);
+}
+
+TEST(BusEndpoint, AReplyToTheWaitingCallerArrivesBeforeItsSendReturns) {
+  // The receiver answers a request by sending or posting to the caller first, as the service
+  // does: from another endpoint, over a connection of its own, or from the receiving endpoint
+  // itself, which hands the post over with the answer. The first reply over a connection of
+  // its own opens it, and the caller sees it only while it waits; then the caller's endpoint
+  // goes away and another one takes its handle, so the kept connection leads nowhere.
+  enum class Way { kSend, kPost, kPostFromReceiver };
   TempDir dir;
   const std::string run = dir.path();
-  EndpointThread service(run, [run](const BusMessage& m) -> std::int64_t {
-    static thread_local std::unique_ptr<BusEndpoint> own;
-    if (!own) own = BusEndpoint::Create(run, nullptr);
-    return own->Send(m.sender, CopyData(own->handle(), 2, "reply to " + m.bytes)).ok() ? 1 : 0;
-  });
-  std::vector<std::string> replies;
-  auto client = BusEndpoint::Create(run, [&](const BusMessage& m) -> std::int64_t {
-    replies.push_back(m.bytes);
-    return 1;
-  });
-  ASSERT_TRUE(client);
-  for (const char* req : {"one", "two"}) {
-    const SendResult r = client->Send(service.handle(), CopyData(client->handle(), 1, req));
-    EXPECT_EQ(r.result, 1);
-    ASSERT_FALSE(replies.empty());
-    EXPECT_EQ(replies.back(), std::string("reply to ") + req);
+  for (const Way way : {Way::kSend, Way::kPost, Way::kPostFromReceiver}) {
+    const int w = static_cast<int>(way);
+    std::atomic<EndpointThread*> self{nullptr};
+    std::atomic<WindowHandle> elsewhere{0};  // requests "elsewhere" are answered to this window
+    EndpointThread service(run, [run, way, &self, &elsewhere](const BusMessage& m) -> std::int64_t {
+      static thread_local std::unique_ptr<BusEndpoint> other;
+      if (!other) other = BusEndpoint::Create(run, nullptr);
+      BusEndpoint& from = way == Way::kPostFromReceiver ? *self.load()->endpoint() : *other;
+      const BusMessage reply = CopyData(from.handle(), 2, "reply to " + m.bytes);
+      const WindowHandle to = m.bytes == "elsewhere" ? elsewhere.load() : m.sender;
+      return (way == Way::kSend ? from.Send(to, reply).ok() : from.Post(to, reply)) ? 1 : 0;
+    });
+    self = &service;
+    const WindowHandle clientHandle = 4711 + static_cast<WindowHandle>(w);
+    std::vector<std::string> replies;
+    auto record = [&replies](const BusMessage& m) -> std::int64_t {
+      replies.push_back(m.bytes);
+      return 1;
+    };
+    for (int generation = 0; generation < 2; ++generation) {
+      replies.clear();
+      auto client = BusEndpoint::Create(run, record, clientHandle);
+      ASSERT_TRUE(client);
+      for (const std::string req : {"one", "two", "three"}) {
+        const SendResult r = client->Send(service.handle(), CopyData(clientHandle, 1, req));
+        EXPECT_EQ(r.result, 1) << w << generation << req;
+        ASSERT_FALSE(replies.empty()) << w << generation << req;
+        EXPECT_EQ(replies.back(), "reply to " + req);
+      }
+      EXPECT_EQ(replies.size(), 3u);
+    }
+    if (way == Way::kSend) continue;
+    // A post to another window than the caller's, and a request made in the name of another
+    // window: either way the post goes to that window, not back over the caller's connection.
+    auto caller = BusEndpoint::Create(run, record);
+    std::vector<std::string> atWindow;
+    auto window = BusEndpoint::Create(run, [&atWindow](const BusMessage& m) -> std::int64_t {
+      atWindow.push_back(m.bytes);
+      return 1;
+    });
+    ASSERT_TRUE(caller && window);
+    elsewhere = window->handle();
+    for (const WindowHandle sender : {caller->handle(), window->handle()}) {
+      replies.clear();
+      atWindow.clear();
+      const std::string req = sender == window->handle() ? "in its name" : "elsewhere";
+      EXPECT_EQ(caller->Send(service.handle(), CopyData(sender, 1, req)).result, 1) << w << req;
+      EXPECT_TRUE(replies.empty()) << w << req;
+      for (int i = 0; i < 100 && atWindow.empty(); ++i) window->Pump(50);
+      EXPECT_EQ(atWindow, std::vector<std::string>{"reply to " + req}) << w;
+    }
   }
-  EXPECT_EQ(replies.size(), 2u);
 }
 
 TEST(BusEndpoint, FramesOfACallerWaitWhileItsMessageIsStillBeingHandled) {
