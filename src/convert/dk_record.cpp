@@ -60,13 +60,14 @@ constexpr std::array<CsvColumn, 12> kCsvColumns = {{
 int SplitDkRecord(ConversionContext& ctx, LineFormat format, std::string_view line) {
   FieldBuffer& f = ctx.fields;
   if (format == LineFormat::kCsv) {
-    const std::string fmt = FieldFormat(ctx.schnitt);
-    ctx.rest.assign(line);
-    for (int k = 1; k <= kDkCsvRequestFields && !IsBlank(ctx.rest); ++k) {
+    const FieldSyntax syntax = ParseFieldFormat(FieldFormat(ctx.schnitt));
+    std::string_view rest = line;
+    for (int k = 1; k <= kDkCsvRequestFields && !IsBlank(rest); ++k) {
       // Fields 2 and 3 are carried through with their blanks.
       const bool raw = k == kDkCarried2 || k == kDkCarried3;
-      std::string field = NextField(fmt, ctx.rest, raw);
-      f[static_cast<std::size_t>(k)].assign(Cut(field, kDkCsvFieldLimit));
+      std::string& field = f[static_cast<std::size_t>(k)];
+      CutNextField(syntax, rest, raw, field);
+      if (field.size() > kDkCsvFieldLimit) field.resize(kDkCsvFieldLimit);
     }
     return kDkFieldCount;
   }

@@ -4,43 +4,69 @@
 
 namespace tessaro {
 
-std::string NextField(std::string_view format, std::string& line, bool rawFields) {
-  const bool hasSeparator = !format.empty();
-  const char separator = hasSeparator && format[0] == kTabSetting ? '\t' : (hasSeparator ? format[0] : '\0');
-  const bool hasQualifier = format.size() >= 2 && format[1] != kNoQualifierSetting;
-  const char qualifier = hasQualifier ? format[1] : '\0';
+FieldSyntax ParseFieldFormat(std::string_view format) {
+  FieldSyntax syntax;
+  syntax.hasSeparator = !format.empty();
+  if (syntax.hasSeparator) syntax.separator = format[0] == kTabSetting ? '\t' : format[0];
+  syntax.hasQualifier = format.size() >= 2 && format[1] != kNoQualifierSetting;
+  if (syntax.hasQualifier) syntax.qualifier = format[1];
+  return syntax;
+}
 
+void CutNextField(const FieldSyntax& syntax, std::string_view& rest, bool rawFields, std::string& field) {
   // 1. Walk to the first separator outside qualified text.
   bool inside = false;
   bool qualifierSeen = false;
   std::size_t stop = 0;
-  for (; stop < line.size(); ++stop) {
-    const char c = line[stop];
-    if (hasQualifier && c == qualifier) {
+  for (; stop < rest.size(); ++stop) {
+    const char c = rest[stop];
+    if (syntax.hasQualifier && c == syntax.qualifier) {
       inside = !inside;
       qualifierSeen = true;
-    } else if (!inside && hasSeparator && c == separator) {
+    } else if (!inside && syntax.hasSeparator && c == syntax.separator) {
       break;
     }
   }
+  const std::string_view whole = rest.substr(0, stop);
+  // 4. Remove the field and the separator that ended it.
+  rest.remove_prefix(stop < rest.size() ? stop + 1 : stop);
 
-  // 2. Strip the enclosing qualifiers of a qualified field.
-  std::string field = line.substr(0, stop);
-  if (hasQualifier && qualifierSeen) {
+  // 2. Strip the enclosing qualifiers of a qualified field: the one that opens it (after
+  // leading white space) and the next one.
+  std::size_t opening = std::string_view::npos;
+  if (syntax.hasQualifier && qualifierSeen) {
     std::size_t first = 0;
-    while (first < field.size() && IsWhiteSpace(static_cast<unsigned char>(field[first]))) ++first;
-    if (first < field.size() && field[first] == qualifier) {
-      field.erase(first, 1);
-      const std::size_t closing = field.find(qualifier, first);
-      if (closing != std::string::npos) field.erase(closing, 1);
+    while (first < whole.size() && IsWhiteSpace(whole[first])) ++first;
+    if (first < whole.size() && whole[first] == syntax.qualifier) opening = first;
+  }
+  if (opening == std::string_view::npos) {
+    field.assign(whole);
+  } else {
+    const std::size_t closing = whole.find(syntax.qualifier, opening + 1);
+    field.assign(whole.substr(0, opening));
+    if (closing == std::string_view::npos) {
+      field.append(whole.substr(opening + 1));
+    } else {
+      field.append(whole.substr(opening + 1, closing - opening - 1));
+      field.append(whole.substr(closing + 1));
     }
   }
 
-  // 4. Remove the field and the separator that ended it.
-  line.erase(0, stop < line.size() ? stop + 1 : stop);
-
   // 3. Trimmed unless a conversion run wants the raw field.
-  return rawFields ? field : TrimStr(field);
+  if (!rawFields) {
+    const std::string_view trimmed = TrimView(field);
+    const std::size_t from = static_cast<std::size_t>(trimmed.data() - field.data());
+    field.resize(from + trimmed.size());
+    field.erase(0, from);
+  }
+}
+
+std::string NextField(std::string_view format, std::string& line, bool rawFields) {
+  std::string_view rest = line;
+  std::string field;
+  CutNextField(ParseFieldFormat(format), rest, rawFields, field);
+  line.erase(0, line.size() - rest.size());
+  return field;
 }
 
 bool FlagsSet(std::uint32_t maskLo, std::uint32_t maskHi, std::uint32_t flagsLo, std::uint32_t flagsHi) {
