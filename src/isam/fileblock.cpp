@@ -277,8 +277,17 @@ struct FileblockAccess {
   // First entry whose key is not less than `key`.
   static std::uint32_t LowerBound(const Fileblock::KeySlot& k, std::string_view key) {
     if (!k.packed.empty() && key.size() <= kPackedKeyBytes) {
-      const auto at = std::lower_bound(k.packed.begin(), k.packed.end(), PackKey(key));
-      return static_cast<std::uint32_t>(at - k.packed.begin());
+      // Halving without a branch on the comparison (a conditional move): the outcome of each
+      // step is a coin toss that a branch predictor would mostly guess wrong.
+      const std::uint64_t target = PackKey(key);
+      const std::uint64_t* base = k.packed.data();
+      std::size_t length = k.packed.size();
+      while (length > 1) {
+        const std::size_t half = length / 2;
+        base += base[half] < target ? half : 0;
+        length -= half;
+      }
+      return static_cast<std::uint32_t>(base - k.packed.data()) + (*base < target ? 1U : 0U);
     }
     std::uint32_t lo = 0;
     std::uint32_t hi = k.entries;

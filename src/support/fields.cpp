@@ -1,5 +1,7 @@
 #include "support/fields.hpp"
 
+#include <cstring>
+
 #include "support/text.hpp"
 
 namespace tessaro {
@@ -14,18 +16,33 @@ FieldSyntax ParseFieldFormat(std::string_view format) {
 }
 
 void CutNextField(const FieldSyntax& syntax, std::string_view& rest, bool rawFields, std::string& field) {
-  // 1. Walk to the first separator outside qualified text.
-  bool inside = false;
+  // 1. Walk to the first separator outside qualified text: from one qualifier to the next the
+  // separator does not count. A separator that is also the qualifier is always a qualifier.
+  const char* text = rest.data();
+  const std::size_t size = rest.size();
+  auto find = [&](char c, std::size_t from, std::size_t to) {
+    if (from >= to) return to;
+    const void* hit = std::memchr(text + from, c, to - from);
+    return hit != nullptr ? static_cast<std::size_t>(static_cast<const char*>(hit) - text) : to;
+  };
+  const bool separates =
+      syntax.hasSeparator && !(syntax.hasQualifier && syntax.separator == syntax.qualifier);
   bool qualifierSeen = false;
   std::size_t stop = 0;
-  for (; stop < rest.size(); ++stop) {
-    const char c = rest[stop];
-    if (syntax.hasQualifier && c == syntax.qualifier) {
-      inside = !inside;
-      qualifierSeen = true;
-    } else if (!inside && syntax.hasSeparator && c == syntax.separator) {
+  for (std::size_t from = 0;;) {
+    const std::size_t separator = separates ? find(syntax.separator, from, size) : size;
+    const std::size_t opening = syntax.hasQualifier ? find(syntax.qualifier, from, separator) : separator;
+    if (opening == separator) {
+      stop = separator;
       break;
     }
+    qualifierSeen = true;
+    const std::size_t closing = find(syntax.qualifier, opening + 1, size);
+    if (closing == size) {
+      stop = size;  // qualified text up to the end of the line
+      break;
+    }
+    from = closing + 1;
   }
   const std::string_view whole = rest.substr(0, stop);
   // 4. Remove the field and the separator that ended it.
