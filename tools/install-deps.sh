@@ -10,7 +10,7 @@ groups=("$@")
 packages=()
 for g in "${groups[@]}"; do
   case "$g" in
-    build) packages+=(build-essential cmake make g++ pkg-config libgtest-dev libgmock-dev googletest) ;;
+    build) packages+=(build-essential cmake make g++ pkg-config libgtest-dev libgmock-dev googletest parallel) ;;
     bench) packages+=(libbenchmark-dev python3 time) ;;
     fuzz)  packages+=(clang libclang-rt-dev) ;;
     gui)   packages+=(qt6-base-dev qt6-base-dev-tools libgl-dev xvfb fonts-dejavu-core) ;;

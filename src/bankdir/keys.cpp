@@ -1,6 +1,6 @@
 #include "bankdir/keys.hpp"
 
-#include <cstdio>
+#include <charconv>
 
 #include "isam/fileblock.hpp"
 #include "support/numbers.hpp"
@@ -52,14 +52,7 @@ std::string RefRecordKey(const RefRecord& record, int keyNumber) {
   const RuleRecord rule = ToRuleRecord(record);
   std::string key(1, type);
   switch (keyNumber) {
-    case 1: {
-      const std::int32_t code = rule.BankCode.get();
-      if (code < 10000000) return {};
-      char digits[16];
-      std::snprintf(digits, sizeof digits, "%08d", static_cast<int>(code));
-      key += digits;
-      return key;
-    }
+    case 1: return RuleRecordBankCodeKey(rule.BankCode.get());
     case 2:
       key += rule.MethodCode.view();
       return key;
@@ -67,16 +60,25 @@ std::string RefRecordKey(const RefRecord& record, int keyNumber) {
       if (TrimStr(rule.BankCodePattern.view()).size() < 8) return {};
       key += rule.BankCodePattern.view();
       return key;
-    case 4: {
-      const std::uint16_t r = rule.IbanRule.get();
-      if (r <= 1) return {};
-      key.push_back(static_cast<char>(r >> 8));
-      key.push_back(static_cast<char>(r & 0xFF));
-      return key;
-    }
+    case 4: return RuleRecordIbanRuleKey(rule.IbanRule.get());
     default:
       return {};
   }
+}
+
+std::string RuleRecordBankCodeKey(std::int32_t bankCode) {
+  if (bankCode < 10000000) return {};
+  // A bank code of more than 8 digits keeps all of them, as a number printed to 8 places does.
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, bankCode).ptr;
+  std::string key(1, static_cast<char>(kRuleRecordType));
+  key.append(digits, end);
+  return key;
+}
+
+std::string RuleRecordIbanRuleKey(std::uint16_t ibanRule) {
+  if (ibanRule <= 1) return {};
+  return {static_cast<char>(kRuleRecordType), static_cast<char>(ibanRule >> 8), static_cast<char>(ibanRule & 0xFF)};
 }
 
 }  // namespace tessaro

@@ -30,5 +30,9 @@ std::string BankDirectoryKey2(std::uint8_t country, std::string_view place);
 // key 3 (type byte + BankCodePattern) when the trimmed pattern has at least 8 characters, key 4
 // (type byte + IbanRule as two bytes, high byte first) when IbanRule > 1.
 std::string RefRecordKey(const RefRecord& record, int keyNumber);
+// Key 1 and key 4 of a type-5 record with this bank code or IBAN rule ("" where it has none),
+// without building the record: the derivation searches with them for every request.
+std::string RuleRecordBankCodeKey(std::int32_t bankCode);
+std::string RuleRecordIbanRuleKey(std::uint16_t ibanRule);
 
 }  // namespace tessaro

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <utility>
 
@@ -32,14 +33,29 @@ bool FindBank(BankData& data, const CountryContext& ctx, std::string_view code, 
     std::memset(&record, 0, sizeof record);
     return false;
   }
-  std::string bic = TrimStr(record.Bic.view());
-  if (bic.size() == 8) bic += "XXX";
-  record.Bic.assign(Cut(bic, 11));
+  // The BIC as every caller wants it: trimmed, and an 8-character one completed to 11.
+  const std::string_view trimmed = TrimView(record.Bic.view());
+  char bic[11];
+  const std::size_t length = std::min<std::size_t>(trimmed.size(), 11);
+  std::memcpy(bic, trimmed.data(), length);
+  if (length == 8) {
+    std::memcpy(bic + 8, "XXX", 3);
+    record.Bic.assign(std::string_view(bic, 11));
+  } else {
+    record.Bic.assign(std::string_view(bic, length));
+  }
   return true;
 }
 
 std::string BankCodeText(const CountryContext& ctx, std::int64_t number) {
-  return NumToStr(ctx.homeCountry == kHomeAustria ? 5 : 8, 0, 0, number);
+  // NumToStr(width, 0, 0, number) without its general steps: every derivation writes one or two.
+  const std::size_t width = ctx.homeCountry == kHomeAustria ? 5 : 8;
+  char digits[24];
+  const std::size_t length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  if (length > width) return std::string(width, '$');  // too wide, marked as NumToStr marks it
+  std::string text(width - length, ' ');
+  text.append(digits, length);
+  return text;
 }
 
 std::string BicForBankCode(BankData& data, const CountryContext& ctx, std::string_view code) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "convert/deriver.hpp"
+#include "convert/input_encoding.hpp"
 #include "convert/spreadsheet_damage.hpp"
 #include "derive/derivation_result.hpp"
 #include "support/home_country.hpp"
@@ -167,8 +168,8 @@ struct ConversionContext {
   std::string ergCode = "00";     // result code of the line just converted
   DerivationResult derivation{};  // the derivation of the line just converted
   std::string line;               // scratch: the line being converted
-  std::string rest;               // scratch: the part of the line not yet cut into fields
   bool firstLineIsHeader = false; // the run copies the first line unchanged (a header row)
+  EncodingChoice encoding = EncodingChoice::kDetect;  // how the run learns its input's encoding
   std::uint64_t lineNumber = 0;   // the number of the line being converted in its input
   DamageReport damage;            // spreadsheet damage seen in the lines converted so far
 };

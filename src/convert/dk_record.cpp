@@ -1,5 +1,7 @@
 #include "convert/dk_record.hpp"
 
+#include <cstring>
+
 #include "convert/erg_code.hpp"
 #include "support/digits.hpp"
 #include "support/fields.hpp"
@@ -60,13 +62,14 @@ constexpr std::array<CsvColumn, 12> kCsvColumns = {{
 int SplitDkRecord(ConversionContext& ctx, LineFormat format, std::string_view line) {
   FieldBuffer& f = ctx.fields;
   if (format == LineFormat::kCsv) {
-    const std::string fmt = FieldFormat(ctx.schnitt);
-    ctx.rest.assign(line);
-    for (int k = 1; k <= kDkCsvRequestFields && !IsBlank(ctx.rest); ++k) {
+    const FieldSyntax syntax = ParseFieldFormat(FieldFormat(ctx.schnitt));
+    std::string_view rest = line;
+    for (int k = 1; k <= kDkCsvRequestFields && !IsBlank(rest); ++k) {
       // Fields 2 and 3 are carried through with their blanks.
       const bool raw = k == kDkCarried2 || k == kDkCarried3;
-      std::string field = NextField(fmt, ctx.rest, raw);
-      f[static_cast<std::size_t>(k)].assign(Cut(field, kDkCsvFieldLimit));
+      std::string& field = f[static_cast<std::size_t>(k)];
+      CutNextField(syntax, rest, raw, field);
+      if (field.size() > kDkCsvFieldLimit) field.resize(kDkCsvFieldLimit);
     }
     return kDkFieldCount;
   }
@@ -126,45 +129,57 @@ void AppendDkRecord(const ConversionContext& ctx, LineFormat format, std::string
     return;
   }
 
+  // The line is written through a pointer into room made for the longest it can get (every
+  // field as stored, with two delimiters and a separator), then cut to what was written.
   const Schnitt& s = ctx.schnitt;
+  std::size_t room = 0;
+  for (const CsvColumn& c : kCsvColumns) room += f.at(c.field).size() + 3;
+  room += f.at(kDkIbanBank).size() + f.at(kDkIbanAccount).size();
+  const std::size_t start = out.size();
+  out.resize(start + room);
+  char* to = out.data() + start;
+  auto put = [&to](std::string_view text) {
+    if (!text.empty()) std::memcpy(to, text.data(), text.size());
+    to += text.size();
+  };
+  auto delimiter = [&] {
+    if (s.hasDelimiter) *to++ = s.delimiter;
+  };
   bool first = true;
   for (const CsvColumn& c : kCsvColumns) {
-    if (!first && s.hasSeparator) out.push_back(s.separator);
+    if (!first && s.hasSeparator) *to++ = s.separator;
     first = false;
     const std::string& stored = f.at(c.field);
     const std::string_view trimmed = TrimView(stored);
-    auto quoted = [&](std::string_view value) {
-      if (s.hasDelimiter) out.push_back(s.delimiter);
-      out.append(value);
-      if (s.hasDelimiter) out.push_back(s.delimiter);
-    };
     switch (c.kind) {
       case CsvKind::kQuoted:
-        if (!trimmed.empty()) quoted(trimmed);
+        if (!trimmed.empty()) {
+          delimiter();
+          put(trimmed);
+          delimiter();
+        }
         break;
       case CsvKind::kQuotedRaw:
         if (trimmed.empty()) {
-          out.append(stored);
+          put(stored);
         } else {
-          quoted(stored);
+          delimiter();
+          put(stored);
+          delimiter();
         }
         break;
-      case CsvKind::kBare: out.append(trimmed); break;
+      case CsvKind::kBare: put(trimmed); break;
       case CsvKind::kIban:
-        if (!trimmed.empty()) {
-          if (s.hasDelimiter) out.push_back(s.delimiter);
-          out.append(trimmed);
-          out.append(TrimView(f.at(kDkIbanBank)));
-          out.append(TrimView(f.at(kDkIbanAccount)));
-          if (s.hasDelimiter) out.push_back(s.delimiter);
-        } else {
-          // Field 10 empty: fields 11 and 12 as they are, without delimiters.
-          out.append(TrimView(f.at(kDkIbanBank)));
-          out.append(TrimView(f.at(kDkIbanAccount)));
-        }
+        // Field 10 empty: fields 11 and 12 as they are, without delimiters.
+        if (!trimmed.empty()) delimiter();
+        put(trimmed);
+        put(TrimView(f.at(kDkIbanBank)));
+        put(TrimView(f.at(kDkIbanAccount)));
+        if (!trimmed.empty()) delimiter();
         break;
     }
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::string JoinDkRecord(const ConversionContext& ctx, LineFormat format) {

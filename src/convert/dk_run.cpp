@@ -47,7 +47,7 @@ RunOutcome ConvertDkStream(ConversionContext& ctx, LineFormat format, ByteSource
                            std::uint64_t total, const RunHooks* hooks) {
   ReplaySource probed(in, kEncodingProbeBytes);
   InputEncoding encoding;
-  if (!ProbeAndMarkOutput(probed, out, encoding)) return RunOutcome::Failed(RunError::kWrite);
+  if (!ProbeAndMarkOutput(probed, out, encoding, ctx.encoding)) return RunOutcome::Failed(RunError::kWrite);
   ctx.damage = DamageReport{};
   Utf8LineCodec utf8;
   const bool fromUtf8 = encoding != InputEncoding::kCp1252;

@@ -42,12 +42,12 @@ FreeResult Derive(ConversionContext& ctx, const std::string& bankCode, const std
 }  // namespace
 
 int FillTextFeld(ConversionContext& ctx, std::string_view line) {
-  const std::string fmt = FieldFormat(ctx.schnitt);
-  ctx.rest.assign(line);
+  const FieldSyntax syntax = ParseFieldFormat(FieldFormat(ctx.schnitt));
+  std::string_view rest = line;
   int count = 0;
-  while (count < static_cast<int>(kMaxFields) && !IsBlank(ctx.rest)) {
+  while (count < static_cast<int>(kMaxFields) && !IsBlank(rest)) {
     ++count;
-    ctx.fields[static_cast<std::size_t>(count)] = NextField(fmt, ctx.rest, true);
+    CutNextField(syntax, rest, true, ctx.fields[static_cast<std::size_t>(count)]);
   }
   return count;
 }
@@ -112,7 +112,7 @@ RunOutcome DoConvertStream(ConversionContext& ctx, LineFormat format, ByteSource
                            std::uint64_t total, const RunHooks* hooks) {
   ReplaySource probed(in, kEncodingProbeBytes);
   InputEncoding encoding;
-  if (!ProbeAndMarkOutput(probed, out, encoding)) return RunOutcome::Failed(RunError::kWrite);
+  if (!ProbeAndMarkOutput(probed, out, encoding, ctx.encoding)) return RunOutcome::Failed(RunError::kWrite);
   ctx.damage = DamageReport{};
   const Schnitt& s = ctx.schnitt;
   std::string reserved;

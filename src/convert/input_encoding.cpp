@@ -134,8 +134,14 @@ void Utf8LineCodec::Encode(std::string_view line, std::string& out) const {
   out.append(line.substr(plain));
 }
 
-bool ProbeAndMarkOutput(ReplaySource& in, ByteSink& out, InputEncoding& encoding) {
+bool ProbeAndMarkOutput(ReplaySource& in, ByteSink& out, InputEncoding& encoding, EncodingChoice choice) {
+  if (choice == EncodingChoice::kCp1252) {
+    in.Rewind();  // nothing was read: the lines come straight from the input
+    encoding = InputEncoding::kCp1252;
+    return true;
+  }
   encoding = ProbeInputEncoding(in);
+  if (choice == EncodingChoice::kUtf8 && encoding == InputEncoding::kCp1252) encoding = InputEncoding::kUtf8;
   return encoding != InputEncoding::kUtf8WithMark || out.Write(kUtf8Mark.data(), kUtf8Mark.size());
 }
 

@@ -30,9 +30,18 @@ InputEncoding DetectInputEncoding(std::string_view head, bool complete);
 // it. A read error gives code page 1252 (the run then meets the error itself).
 InputEncoding ProbeInputEncoding(ReplaySource& in);
 
+// Whether a run finds its input's encoding from the beginning of the input or is told it. A
+// filter that converts a large file in blocks, one run per block, is told: each block alone
+// could look different (a block whose first 64 KiB hold no umlaut), and every block must be
+// read as the whole file would be.
+enum class EncodingChoice : unsigned char { kDetect, kCp1252, kUtf8 };
+
 // ProbeInputEncoding, then the byte order mark to `out` when the input had one, so that the
 // result is marked as its input was. Every run starts so; false when writing the mark failed.
-bool ProbeAndMarkOutput(ReplaySource& in, ByteSink& out, InputEncoding& encoding);
+// Told UTF-8, the input is UTF-8 whatever its head looks like (a mark is still recognised);
+// told code page 1252, nothing is probed and every byte is a line byte.
+bool ProbeAndMarkOutput(ReplaySource& in, ByteSink& out, InputEncoding& encoding,
+                        EncodingChoice choice = EncodingChoice::kDetect);
 
 // Decodes the lines of a UTF-8 file into the code page 1252 form the conversions work on, and
 // encodes their result lines back.

@@ -168,6 +168,7 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
     ConversionContext ctx(*d);
     ctx.schnitt = schnitt;
     ctx.firstLineIsHeader = options.firstLineIsHeader;
+    ctx.encoding = options.encoding;
     try {
       return ConvertDkStream(ctx, format, in, out, total, hooks);
     } catch (...) {
@@ -192,7 +193,7 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
   // The encoding is found here, once, so that every worker decodes alike.
   ReplaySource probed(in, kEncodingProbeBytes);
   InputEncoding encoding;
-  if (!ProbeAndMarkOutput(probed, out, encoding)) return RunOutcome::Failed(RunError::kWrite);
+  if (!ProbeAndMarkOutput(probed, out, encoding, options.encoding)) return RunOutcome::Failed(RunError::kWrite);
 
   Shared sh;
   std::vector<std::thread> threads;

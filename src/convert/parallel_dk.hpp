@@ -28,6 +28,7 @@ struct ParallelOptions {
   std::size_t chunkBytes = 256 * 1024;   // ... or this many input bytes
   std::size_t chunksInFlight = 0;        // read but not yet written; 0 = twice the workers + 2
   bool firstLineIsHeader = false;        // the first line is copied unchanged, not converted
+  EncodingChoice encoding = EncodingChoice::kDetect;
 };
 
 // Converts the request lines of `in` into `out` with the given format and Schnitt, with the

@@ -42,6 +42,12 @@ struct DerivationState {
   std::uint8_t maxLength = 0;
 
   BankRecord bank{};             // one buffer for every directory lookup of the derivation
+  // The bank code text whose lookup `bank` holds, and its outcome: a derivation asks for the
+  // same bank code up to three times (entered, used, final check), and only Lookup writes
+  // `bank`, so a repeated question is answered from the buffer.
+  ShortText<8> bankHolds{};
+  bool bankHeld = false;
+  bool bankFound = false;
 
   DerivationState(DeriveContext& c, DerivationResult& r) : ctx(c), result(r) {}
 

@@ -51,7 +51,18 @@ bool DerivationState::Lookup(std::string_view code) {
     Trace(Cat(Say({"bank ", "Bankleitzahl "}), Quoted(code), Say({": no bank data", ": keine Bankdaten"})));
     return false;
   }
-  const bool found = FindBank(*ctx.data, ctx.country, code, bank);
+  // The lookup uses at most 8 characters; the buffer already holds the answer for the same ones.
+  const std::string_view used = Cut(code, 8);
+  bool found = false;
+  if (bankHeld && bankHolds.view() == used) {
+    found = bankFound;
+  } else {
+    found = FindBank(*ctx.data, ctx.country, used, bank);
+    // An unavailable data set leaves the buffer as it was: nothing to remember then.
+    bankHeld = ctx.data->Open();
+    bankHolds.assign(used);
+    bankFound = found;
+  }
   if (Tracing()) {
     if (found) {
       const std::int32_t successor = bank.SuccessorBankCode.get();
@@ -197,8 +208,6 @@ bool LookUpAndCheck(DerivationState& s, std::string_view bankCodeText, std::stri
 // Step 8: the walks over the rule records: bank code patterns, the bank code, the IBAN rule.
 void WalkRuleRecords(DerivationState& s) {
   BankData& data = *s.ctx.data;
-  RefRecord start;
-  NewRefRecord(start, kRuleRecordType);
   const std::string patternKey{static_cast<char>(kRuleRecordType), '?'};
   ScanByPrefix(data, 3, patternKey, 2, [&](const RefRecord& ref) {
     const RuleRecord rec = ToRuleRecord(ref);
@@ -208,15 +217,12 @@ void WalkRuleRecords(DerivationState& s) {
     return ApplyRuleRecord(s, rec, true, {"pattern record", "Muster-Datensatz"}) == Walk::kContinue;
   });
 
-  RuleRecord byCode = NewRuleRecord();
-  byCode.BankCode.set(static_cast<std::int32_t>(StrToNum(s.enteredBankCode)));
-  ScanByPrefix(data, 1, RefRecordKey(ToRefRecord(byCode), 1), 9, [&](const RefRecord& ref) {
+  const std::string byCode = RuleRecordBankCodeKey(static_cast<std::int32_t>(StrToNum(s.enteredBankCode)));
+  ScanByPrefix(data, 1, byCode, 9, [&](const RefRecord& ref) {
     return ApplyRuleRecord(s, ToRuleRecord(ref), false, {"bank code record", "Bankleitzahl-Datensatz"}) == Walk::kContinue;
   });
 
-  RuleRecord byRule = NewRuleRecord();
-  byRule.IbanRule.set(s.ibanRule);
-  ScanByPrefix(data, 4, RefRecordKey(ToRefRecord(byRule), 4), 3, [&](const RefRecord& ref) {
+  ScanByPrefix(data, 4, RuleRecordIbanRuleKey(s.ibanRule), 3, [&](const RefRecord& ref) {
     return ApplyRuleRecord(s, ToRuleRecord(ref), true, {"rule number record", "Regelnummer-Datensatz"}) == Walk::kContinue;
   });
 }

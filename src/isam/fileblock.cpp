@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -65,6 +66,13 @@ int CompareKeys(std::string_view a, std::string_view b) {
   // char_traits<char> compares as unsigned char, and a prefix sorts first.
   const int c = a.compare(b);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+std::uint64_t PackKey(std::string_view key) {
+  std::uint64_t packed = key.size();
+  for (std::size_t i = 0; i < key.size() && i < kPackedKeyBytes; ++i)
+    packed |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[i])) << (56 - 8 * i);
+  return packed;
 }
 
 const char* ProblemText(FileProblem problem) {
@@ -186,6 +194,11 @@ OpenResult Fileblock::Validate() {
     key.entries = entries;
     key.width = width;
     key.base = x + offset;
+    const bool pack = width <= kPackedKeyBytes;
+    if (pack) {
+      key.packed.reserve(entries);
+      key.packedRefs.reserve(entries);
+    }
     std::string_view previous;
     for (std::uint32_t e = 0; e < entries; ++e) {
       const unsigned char* entry = key.base + e * entrySize;
@@ -195,6 +208,10 @@ OpenResult Fileblock::Validate() {
       const std::string_view current(reinterpret_cast<const char*>(entry + 1), entry[0]);
       if (e > 0 && CompareKeys(previous, current) > 0) return Fail(FileProblem::kDamaged, true);
       previous = current;
+      if (pack) {
+        key.packed.push_back(PackKey(current));
+        key.packedRefs.push_back(ref);
+      }
     }
   }
   return {};
@@ -259,6 +276,19 @@ struct FileblockAccess {
   }
   // First entry whose key is not less than `key`.
   static std::uint32_t LowerBound(const Fileblock::KeySlot& k, std::string_view key) {
+    if (!k.packed.empty() && key.size() <= kPackedKeyBytes) {
+      // Halving without a branch on the comparison (a conditional move): the outcome of each
+      // step is a coin toss that a branch predictor would mostly guess wrong.
+      const std::uint64_t target = PackKey(key);
+      const std::uint64_t* base = k.packed.data();
+      std::size_t length = k.packed.size();
+      while (length > 1) {
+        const std::size_t half = length / 2;
+        base += base[half] < target ? half : 0;
+        length -= half;
+      }
+      return static_cast<std::uint32_t>(base - k.packed.data()) + (*base < target ? 1U : 0U);
+    }
     std::uint32_t lo = 0;
     std::uint32_t hi = k.entries;
     while (lo < hi) {
@@ -285,7 +315,14 @@ bool FindKey(const Fileblock& fileblock, int keyNumber, std::string_view key, Re
   const auto* k = FileblockAccess::Key(fileblock, keyNumber);
   if (k == nullptr || key.size() > kMaxKeyLength) return false;
   const std::uint32_t e = FileblockAccess::LowerBound(*k, key);
-  if (e >= k->entries || FileblockAccess::EntryKey(*k, e) != key) return false;
+  if (e >= k->entries) return false;
+  if (!k->packed.empty() && key.size() <= kPackedKeyBytes) {
+    // Answered from the packed keys alone, without touching the index entries.
+    if (k->packed[e] != PackKey(key)) return false;
+    ref = k->packedRefs[e];
+    return true;
+  }
+  if (FileblockAccess::EntryKey(*k, e) != key) return false;
   ref = FileblockAccess::EntryRef(*k, e);
   return true;
 }

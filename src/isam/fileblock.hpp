@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessaro::isam {
 
@@ -74,6 +75,13 @@ const char* ProblemText(FileProblem problem);
 // The one order of keys: unsigned bytes, and a key that is a prefix of another sorts first.
 int CompareKeys(std::string_view a, std::string_view b);
 
+// A key of at most this many bytes packs into one 64-bit number: its bytes from the most
+// significant end, zero bytes after them, and its length in the lowest byte. Numbers compare
+// as CompareKeys compares the keys (a shorter key that is a prefix of a longer one has the
+// same or smaller bytes and the smaller length).
+inline constexpr std::size_t kPackedKeyBytes = 7;
+std::uint64_t PackKey(std::string_view key);
+
 class Fileblock {
  public:
   Fileblock() = default;
@@ -99,6 +107,11 @@ class Fileblock {
     std::uint32_t entries = 0;
     std::uint32_t width = 0;      // key bytes per entry
     const unsigned char* base = nullptr;
+    // Keys of at most kPackedKeyBytes bytes, each packed into one number that orders like the
+    // key (see PackKey), built at open: a search compares integers in a small array instead
+    // of bytes spread over the index. Empty for a key whose slot is wider.
+    std::vector<std::uint64_t> packed;
+    std::vector<RecordRef> packedRefs;  // the reference of each packed key, beside it
   };
 
   OpenResult Validate();

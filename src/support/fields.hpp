@@ -18,6 +18,19 @@ inline constexpr char kNoQualifierSetting = 'K';
 // customer data through byte for byte), otherwise trimmed.
 std::string NextField(std::string_view format, std::string& line, bool rawFields);
 
+// The separator and qualifier that a format setting stands for, read once for a whole line.
+struct FieldSyntax {
+  bool hasSeparator = false;
+  char separator = '\0';
+  bool hasQualifier = false;
+  char qualifier = '\0';
+};
+FieldSyntax ParseFieldFormat(std::string_view format);
+
+// NextField for the conversions' per-line path: cuts the next field off the front of `rest`
+// (a view, so nothing is moved) into `field`, reusing its storage.
+void CutNextField(const FieldSyntax& syntax, std::string_view& rest, bool rawFields, std::string& field);
+
 // True when every bit of the 64-bit mask (two 32-bit halves) is set in the 64-bit flags.
 bool FlagsSet(std::uint32_t maskLo, std::uint32_t maskHi, std::uint32_t flagsLo, std::uint32_t flagsHi);
 

@@ -66,6 +66,24 @@ bool IsValidChar(unsigned char c) { return kValid[c]; }
 
 unsigned char UpperChar(unsigned char c) { return kUpper[c]; }
 
+// Both run over every byte of every converted line: the table is read directly, and the
+// output is written through a pointer rather than grown character by character.
+void AssignValidChars(std::string& out, std::string_view s) {
+  out.resize(s.size());
+  char* to = out.data();
+  for (const char c : s) {
+    *to = c;
+    to += kValid[static_cast<unsigned char>(c)] ? 1 : 0;
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+void AssignBlankedInvalidChars(std::string& out, std::string_view s) {
+  out.resize(s.size());
+  char* to = out.data();
+  for (const char c : s) *to++ = kValid[static_cast<unsigned char>(c)] ? c : ' ';
+}
+
 std::string TrimStr(std::string_view s) { return std::string(TrimView(s)); }
 
 std::string AlignStr(std::string_view s, int width, char mode) {

@@ -59,18 +59,10 @@ inline void AssignPadded(std::string& out, std::string_view s, std::size_t width
 }
 
 // KeepValidChars into an existing string, reusing its storage.
-inline void AssignValidChars(std::string& out, std::string_view s) {
-  out.clear();
-  for (char c : s)
-    if (IsValidChar(static_cast<unsigned char>(c))) out.push_back(c);
-}
+void AssignValidChars(std::string& out, std::string_view s);
 
 // The same for text read by character positions: a character outside the valid set becomes a
 // blank instead of being dropped, so that everything behind it keeps its position.
-inline void AssignBlankedInvalidChars(std::string& out, std::string_view s) {
-  out.assign(s);
-  for (char& c : out)
-    if (!IsValidChar(static_cast<unsigned char>(c))) c = ' ';
-}
+void AssignBlankedInvalidChars(std::string& out, std::string_view s);
 
 }  // namespace tessaro

@@ -209,6 +209,9 @@ TEST(BankCodeText, PlacesByHomeCountry) {
   EXPECT_EQ(BankCodeText(kGermany, 1234), "    1234");
   EXPECT_EQ(BankCodeText(kAustria, 12000), "12000");
   EXPECT_EQ(BankCodeText(kAustria, 123), "  123");
+  // A successor code from damaged data: too wide for the places, or negative.
+  EXPECT_EQ(BankCodeText(kGermany, 123456789), "$$$$$$$$");
+  EXPECT_EQ(BankCodeText(kAustria, -12), "  -12");
 }
 
 TEST(ReadValidity, CopiesTheDatesOrLeavesTheOutput) {

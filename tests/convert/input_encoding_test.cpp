@@ -132,6 +132,27 @@ TEST_F(Utf8RunTest, ParallelRunDecodesAlike) {
   EXPECT_EQ(out.text.substr(0, kMark.size() + kUtf8Result.size()), kMark + kUtf8Result);
 }
 
+// A run that is told the encoding reads its input so, whatever the input's head looks like.
+TEST_F(Utf8RunTest, GivenEncodingOverridesTheHead) {
+  const std::string asciiLine = "DE;a;b;c;d;12345678;1\r\n";
+  const std::string asciiResult = "\"DE\";\"a\";\"b\";\"c\";\"d\";12345678;1" + kGood + "\r\n";
+  ctx.encoding = EncodingChoice::kUtf8;
+  // More than the probed 64 KiB of plain ASCII, then the UTF-8 line: decoded, although the head
+  // alone would say code page 1252.
+  std::string request;
+  std::string expected;
+  while (request.size() <= kEncodingProbeBytes) {
+    request += asciiLine;
+    expected += asciiResult;
+  }
+  EXPECT_TRUE(Dk(request + kUtf8Line) == expected + kUtf8Result + "\r\n");
+  // A mark is still recognised and written back.
+  EXPECT_EQ(Dk(kMark + asciiLine), kMark + asciiResult);
+  ctx.encoding = EncodingChoice::kCp1252;
+  // Valid UTF-8 read byte by byte: "\xC3\xBC" are two invalid code page 1252 characters.
+  EXPECT_EQ(Dk("DE;M\xC3\xBCller;b;c;d;12345678;1\r\n"), "\"DE\";\"Mller\";\"b\";\"c\";\"d\";12345678;1" + kGood + "\r\n");
+}
+
 // A header row behind the mark is copied as it came, the mark written once in front of it, on
 // one thread and on several alike.
 TEST_F(Utf8RunTest, HeaderRowBehindTheMarkIsCopiedOnce) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -69,6 +70,55 @@ TEST(Fileblock, KeysInUnsignedByteOrderWithDuplicatesInInsertionOrder) {
   std::size_t length = 0;
   ASSERT_TRUE(GetVariableRecord(fb, 2, buf, sizeof buf, length));
   EXPECT_EQ(std::string(buf, length), "rec-\x80");
+}
+
+// Keys of up to 7 bytes are searched as packed numbers, longer ones byte by byte: both must
+// give the byte order, also for zero bytes (the packing's padding), high bytes and prefixes,
+// and for search keys longer than the packed width.
+TEST(Fileblock, NarrowAndWideKeysSearchInTheSameOrder) {
+  const std::vector<std::string> narrow = {std::string("a"), std::string("a\0", 2), std::string("a\0\0", 3),
+                                           "a\x01", "ab", "\x80", "\xff\xff\xff\xff\xff\xff\xff", "b",
+                                           std::string("\0", 1)};
+  FileblockWriter w(2, 0);
+  for (const std::string& k : narrow) {
+    const RecordRef ref = w.AddRecord(k);
+    w.AddKey(1, k, ref);
+    w.AddKey(2, k, ref);
+  }
+  w.AddKey(2, "a\x01\x01\x01\x01\x01\x01\x01", w.AddRecord("wide"));  // key 2 is 8 bytes wide
+  std::string data;
+  std::string index;
+  w.Serialize(data, index);
+  Fileblock fb;
+  ASSERT_TRUE(OpenFileblockMemory(fb, data, index).ok());
+
+  std::vector<std::string> sorted1 = narrow;
+  std::sort(sorted1.begin(), sorted1.end(), [](const std::string& a, const std::string& b) { return CompareKeys(a, b) < 0; });
+  std::vector<std::string> sorted2 = sorted1;
+  sorted2.insert(std::upper_bound(sorted2.begin(), sorted2.end(), std::string("a\x01\x01\x01\x01\x01\x01\x01"),
+                                  [](const std::string& a, const std::string& b) { return CompareKeys(a, b) < 0; }),
+                 "a\x01\x01\x01\x01\x01\x01\x01");
+
+  std::vector<std::string> probes = narrow;
+  for (const char* p : {"", "aa", "a\x01\x01", "a\x02", "\x7f", "\xff", "\xff\xff\xff\xff\xff\xff\xff\xff", "a\x01\x01\x01\x01\x01\x01\x01\x01"})
+    probes.emplace_back(p);
+  probes.emplace_back("a\0\0\0\0\0\0\0", 8);
+  for (const std::string& probe : probes) {
+    for (int keyNumber : {1, 2}) {
+      const std::vector<std::string>& sorted = keyNumber == 1 ? sorted1 : sorted2;
+      const auto expected = std::lower_bound(sorted.begin(), sorted.end(), probe,
+                                             [](const std::string& a, const std::string& b) { return CompareKeys(a, b) < 0; });
+      Cursor c;
+      std::string_view found;
+      RecordRef ref = 0;
+      const bool any = SearchKey(fb, c, keyNumber, probe, found, ref);
+      ASSERT_EQ(any, expected != sorted.end()) << "key " << keyNumber << " probe of " << probe.size() << " bytes";
+      if (any) EXPECT_EQ(std::string(found), *expected) << "key " << keyNumber << " probe of " << probe.size() << " bytes";
+      const bool exact = expected != sorted.end() && *expected == probe;
+      EXPECT_EQ(FindKey(fb, keyNumber, probe, ref), exact);
+      if (exact) EXPECT_EQ(std::string(RecordBytes(fb, ref)), probe == "a\x01\x01\x01\x01\x01\x01\x01" ? "wide" : probe);
+    }
+  }
 }
 
 TEST(Fileblock, CursorsAreIndependent) {

@@ -40,6 +40,11 @@ TEST(NextField, SeparatorAndQualifierSettings) {
   EXPECT_EQ(Cut("TK", "a\tb\"c\t d ", true), (Fields{"a", "b\"c", " d "}));
   EXPECT_EQ(Cut(",'", "'1,2',3", false), (Fields{"1,2", "3"}));
   EXPECT_EQ(Cut(";K", "\"1;2\";3", false), (Fields{"\"1", "2\"", "3"}));
+  // A separator that is also the qualifier only qualifies: the line is one field.
+  EXPECT_EQ(Cut(";;", "a;b;c", true), (Fields{"a;b;c"}));
+  EXPECT_EQ(Cut(";;", ";a;b;c", true), (Fields{"ab;c"}));
+  // Several quoted stretches in one field, the separator inside each of them.
+  EXPECT_EQ(Cut(";\"", "\"a;b\"x\"c;d\";e", true), (Fields{"a;bx\"c;d\"", "e"}));
 }
 
 TEST(NextField, EmptyFieldsAndLineEnds) {

@@ -65,6 +65,15 @@ const char* ErrorText(RunError e) {
   return "failed";
 }
 
+// --encoding: the input's encoding as given, or found from its beginning when not given.
+EncodingChoice EncodingOption(const ParsedArgs& p) {
+  const auto v = p.Get("--encoding");
+  if (!v) return EncodingChoice::kDetect;
+  if (*v == "cp1252") return EncodingChoice::kCp1252;
+  if (*v == "utf8") return EncodingChoice::kUtf8;
+  throw UsageError{"--encoding takes cp1252 or utf8"};
+}
+
 void PrintError(const char* command, RunError e) { std::fprintf(stderr, "tessaro-cli %s: %s\n", command, ErrorText(e)); }
 
 constexpr SpreadsheetDamage kDamageKinds[] = {SpreadsheetDamage::kScientificNotation, SpreadsheetDamage::kDecimalTail,
@@ -113,7 +122,8 @@ void PrintDamage(const char* command, const DamageReport& report) {
 
 int CmdConvertFree(const Args& args, Output& out) {
   const ParsedArgs p = ParseArgs(
-      args, {"--sep", "--qual", "--bank", "--account", "--bic", "--iban", "--code", "--fields", "--data"}, {"--header"});
+      args, {"--sep", "--qual", "--bank", "--account", "--bic", "--iban", "--code", "--fields", "--data", "--encoding"},
+      {"--header"});
   if (p.positional.size() != 3 || (p.positional[0] != "csv" && p.positional[0] != "sdf"))
     throw UsageError{"convert-free needs csv|sdf IN OUT"};
   const bool csv = p.positional[0] == "csv";
@@ -165,6 +175,7 @@ int CmdConvertFree(const Args& args, Output& out) {
   ConversionContext ctx(deriver);
   ctx.schnitt = s;
   ctx.firstLineIsHeader = p.Has("--header");
+  ctx.encoding = EncodingOption(p);
   const RunOutcome outcome = DoConvert(ctx, csv ? LineFormat::kCsv : LineFormat::kFixedLength, in, outPath, nullptr);
   out.Line(JsonObject()
                .Bool("result", outcome.result())
@@ -182,7 +193,7 @@ int CmdConvertFree(const Args& args, Output& out) {
 }
 
 int CmdConvertDk(const Args& args, Output& out) {
-  const ParsedArgs p = ParseArgs(args, {"--format", "--threads", "--data"}, {"--header"});
+  const ParsedArgs p = ParseArgs(args, {"--format", "--threads", "--data", "--encoding"}, {"--header"});
   if (p.positional.size() != 2) throw UsageError{"convert-dk needs IN OUT (- for standard input or output)"};
   const std::string& inPath = p.positional[0];
   const std::string& outPath = p.positional[1];
@@ -193,6 +204,7 @@ int CmdConvertDk(const Args& args, Output& out) {
     else throw UsageError{"--format takes csv or sdf"};
   }
   const int threads = p.Get("--threads") ? Number(*p.Get("--threads"), 1, kMaxParallelWorkers, "--threads") : 1;
+  const EncodingChoice encoding = EncodingOption(p);
 
   const bool fromStdin = inPath == "-";
   const bool toStdout = outPath == "-";
@@ -238,6 +250,7 @@ int CmdConvertDk(const Args& args, Output& out) {
   ParallelOptions options;
   options.threads = threads;
   options.firstLineIsHeader = p.Has("--header");
+  options.encoding = encoding;
   const std::uint64_t total = fromStdin ? 0 : FileSizeOf(inPath);
   const RunOutcome outcome = ConvertDkParallel(*source, fileOut, *format, BatchSchnitt(), DataDeriverFactory(data),
                                                options, total, progress ? &hooks : nullptr);

@@ -21,11 +21,11 @@ constexpr Command kCommands[] = {
     {"check-account", "check-account METHOD BANKCODE ACCOUNT | -", tessaro::cli::CmdCheckAccount},
     {"bank", "bank BANKCODE... | - [--home de|at] [--data DIR]", tessaro::cli::CmdBank},
     {"countries", "countries [--sepa] [--data DIR]", tessaro::cli::CmdCountries},
-    {"convert-dk", "convert-dk IN|- OUT|- [--format csv|sdf] [--threads N] [--data DIR]", tessaro::cli::CmdConvertDk},
+    {"convert-dk", "convert-dk IN|- OUT|- [--format csv|sdf] [--encoding cp1252|utf8] [--threads N] [--data DIR]", tessaro::cli::CmdConvertDk},
     {"convert-free",
      "convert-free csv IN OUT --sep C|tab --qual C|none --bank F --account F --bic F --iban F --code F --fields N "
-     "[--data DIR] | convert-free sdf IN OUT [--bank P:L] [--account P:L] [--bic P:L] [--iban P:L] [--code P:L] "
-     "[--data DIR]",
+     "[--encoding cp1252|utf8] [--data DIR] | convert-free sdf IN OUT [--bank P:L] [--account P:L] [--bic P:L] "
+     "[--iban P:L] [--code P:L] [--encoding cp1252|utf8] [--data DIR]",
      tessaro::cli::CmdConvertFree},
     {"derive", "derive BANKCODE ACCOUNT | - [--explain] [--home de|at] [--data DIR] [--as-of YYYY-MM-DD]", tessaro::cli::CmdDerive},
     {"editions", "editions [--data ROOT]", tessaro::cli::CmdEditions},
