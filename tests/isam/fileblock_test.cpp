@@ -113,10 +113,14 @@ TEST(Fileblock, NarrowAndWideKeysSearchInTheSameOrder) {
       RecordRef ref = 0;
       const bool any = SearchKey(fb, c, keyNumber, probe, found, ref);
       ASSERT_EQ(any, expected != sorted.end()) << "key " << keyNumber << " probe of " << probe.size() << " bytes";
-      if (any) EXPECT_EQ(std::string(found), *expected) << "key " << keyNumber << " probe of " << probe.size() << " bytes";
+      if (any) {
+        EXPECT_EQ(std::string(found), *expected) << "key " << keyNumber << " probe of " << probe.size() << " bytes";
+      }
       const bool exact = expected != sorted.end() && *expected == probe;
       EXPECT_EQ(FindKey(fb, keyNumber, probe, ref), exact);
-      if (exact) EXPECT_EQ(std::string(RecordBytes(fb, ref)), probe == "a\x01\x01\x01\x01\x01\x01\x01" ? "wide" : probe);
+      if (exact) {
+        EXPECT_EQ(std::string(RecordBytes(fb, ref)), probe == "a\x01\x01\x01\x01\x01\x01\x01" ? "wide" : probe);
+      }
     }
   }
 }
