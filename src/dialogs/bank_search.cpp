@@ -127,21 +127,12 @@ TBLZ::TBLZ(GuiContext& context, BankData& bankData, CountryContext& home, BankSe
   EName->setFocus();
 }
 
-bool TBLZ::event(QEvent* e) {
-  // Set-up belongs to the first activation only: the dialog is activated again whenever a
-  // message box or the help window closes over it, and must then keep the caller's home
-  // country and the user's narrowing. Showing counts too, for displays that never activate.
-  if (!setUpDone_ && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)) SetUp();
-  return TKMDialog::event(e);
-}
-
 bool TBLZ::eventFilter(QObject* watched, QEvent* e) {
   if (watched == EName && e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) ENameKeyUp();
   return TKMDialog::eventFilter(watched, e);
 }
 
 void TBLZ::SetUp() {
-  setUpDone_ = true;
   RestorePlacement(parentWidget(), kBankSearchPlacementSlot, this, Context().workDir);
   savedHome_ = home_.homeCountry;
   chosen_ = 0;
@@ -177,7 +168,7 @@ void TBLZ::BOKClick() {
 }
 
 void TBLZ::done(int result) {
-  if (setUpDone_) {
+  if (SetUpDone()) {
     home_.homeCountry = savedHome_;
     SaveWindowPlacement(kBankSearchPlacementSlot, this, false, Context().workDir);
   }

@@ -77,12 +77,11 @@ class TBLZ : public TKMDialog {
   const std::string& Prefix() const { return prefix_; }
 
  protected:
-  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void done(int result) override;
 
  private:
-  void SetUp();
+  void SetUp() override;
   void ENameKeyUp();
   void BOKClick();
   void ShowNarrowing(const std::string& low, const std::string& high);
@@ -94,7 +93,6 @@ class TBLZ : public TKMDialog {
   std::uint8_t savedHome_ = 0;
   std::uint32_t chosen_ = 0;
   std::string prefix_;
-  bool setUpDone_ = false;
 };
 
 // Shows the bank search modally over `owner` and gives the chosen record reference, or 0.

@@ -89,15 +89,7 @@ TCheckDialog::TCheckDialog(GuiContext& context, const CountryTable& countries, c
   Field->setFocus();
 }
 
-bool TCheckDialog::event(QEvent* e) {
-  // Set-up belongs to the first activation only: the dialog is activated again after every
-  // message box it shows. Showing counts too, for displays that never activate.
-  if (!setUpDone_ && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)) SetUp();
-  return TKMDialog::event(e);
-}
-
 void TCheckDialog::SetUp() {
-  setUpDone_ = true;
   SetHelpContext(kind_.helpContext);
   // The character rule belongs to the field; the field's general rule it replaces goes now.
   const QValidator* general = Field->validator();

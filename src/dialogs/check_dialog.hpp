@@ -51,16 +51,14 @@ class TCheckDialog : public TKMDialog {
   bool AllFeldOK();
 
  protected:
-  bool event(QEvent* e) override;
 
  private:
-  void SetUp();
+  void SetUp() override;
   void CheckFeld(TKMEdit* sender);
   void ShowOutcome(const FieldOutcome& outcome);
 
   const CountryTable& countries_;
   const CheckDialogKind kind_;
-  bool setUpDone_ = false;
 };
 
 }  // namespace tessaro

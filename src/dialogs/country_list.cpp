@@ -114,15 +114,7 @@ TLaenderTS::TLaenderTS(GuiContext& context, const CountryTable& countries, int m
   Liste->setFocus();
 }
 
-bool TLaenderTS::event(QEvent* e) {
-  // Set-up belongs to the first activation only: the help window closing over the dialog
-  // activates it again. Showing counts too, for displays that never activate.
-  if (!setUpDone_ && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)) SetUp();
-  return TKMDialog::event(e);
-}
-
 void TLaenderTS::SetUp() {
-  setUpDone_ = true;
   SetHelpContext(CountryListHelpContext(mode_));
   setWindowTitle(FromCp1252(CountryListCaption(mode_)));
   model_->SetRows(CountryListRows(countries_, mode_));

@@ -49,15 +49,13 @@ class TLaenderTS : public TKMDialog {
   CountryListModel* Model() const { return model_; }
 
  protected:
-  bool event(QEvent* e) override;
 
  private:
-  void SetUp();
+  void SetUp() override;
 
   const CountryTable& countries_;
   int mode_;
   CountryListModel* model_ = nullptr;
-  bool setUpDone_ = false;
 };
 
 // Shows the country list modally over `owner` and gives its modal result.

@@ -1,5 +1,6 @@
 #include "dialogs/dialog_base.hpp"
 
+#include <QEvent>
 #include <QLayout>
 #include <QShortcut>
 #include <QStyle>
@@ -28,6 +29,17 @@ TKMButton* TKMDialog::MakeHelpButton() {
   button->setAutoDefault(false);
   connect(button, &QPushButton::clicked, this, &TKMDialog::ShowHelp);
   return button;
+}
+
+void TKMDialog::EnsureSetUp() {
+  if (setUpDone_) return;
+  setUpDone_ = true;
+  SetUp();
+}
+
+bool TKMDialog::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) EnsureSetUp();
+  return QDialog::event(e);
 }
 
 void TKMDialog::FixSize() {

@@ -1,6 +1,8 @@
 // dialogs/dialog_base: what every dialog of the program has in common: a fixed border, the
 // shared context, a help context that the help button and F1 open, and Esc closing it (the
 // dialog's own reject). F1 is a window shortcut, so the dialog sees it before any control.
+// Set-up runs once, on the first activation: a dialog is activated again whenever a message
+// box, the help window or a child dialog closes over it, and must then keep what the user did.
 #pragma once
 
 #include <QDialog>
@@ -23,6 +25,14 @@ class TKMDialog : public QDialog {
   void ShowHelp();
 
  protected:
+  // The dialog's set-up; runs once, through EnsureSetUp.
+  virtual void SetUp() {}
+  // Runs SetUp unless it has run: on the first activation, or on the first showing for
+  // displays that never activate a window, or earlier where a dialog calls it itself.
+  void EnsureSetUp();
+  bool SetUpDone() const { return setUpDone_; }
+  bool event(QEvent* e) override;
+
   // A "Hilfe" button wired to ShowHelp.
   TKMButton* MakeHelpButton();
   // Fixes the window to its layout's size, so the border cannot be dragged.
@@ -31,6 +41,7 @@ class TKMDialog : public QDialog {
  private:
   GuiContext& context_;
   int helpContext_;
+  bool setUpDone_ = false;
 };
 
 }  // namespace tessaro

@@ -128,15 +128,7 @@ TZKAFormTS::TZKAFormTS(GuiContext& context, DkConversionServices services, QWidg
   BLaden->setFocus();
 }
 
-bool TZKAFormTS::event(QEvent* e) {
-  // Set-up belongs to the first activation only: a message box closing over the dialog
-  // activates it again and must not reset the user's selections.
-  if (!setUpDone_ && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)) SetUp();
-  return TKMDialog::event(e);
-}
-
 void TZKAFormTS::SetUp() {
-  setUpDone_ = true;
   SetHelpContext(kDkConversionHelpContext);
   input_ = {};
   output_ = {};

@@ -72,10 +72,9 @@ class TZKAFormTS : public TKMDialog {
   void BSpeichnerClick();
 
  protected:
-  bool event(QEvent* e) override;
 
  private:
-  void SetUp();
+  void SetUp() override;
   void CFormatChange();
   bool CheckFile();
   void ClearInput();
@@ -85,7 +84,6 @@ class TZKAFormTS : public TKMDialog {
   ConversionRunner runner_;
   ChosenFile input_;
   ChosenFile output_;
-  bool setUpDone_ = false;
 };
 
 // Shows the DK conversion dialog modally over `owner`.

@@ -186,16 +186,7 @@ TConvertFormTS::TConvertFormTS(GuiContext& context, FreeConversionServices servi
   BLaden->setFocus();
 }
 
-bool TConvertFormTS::event(QEvent* e) {
-  // Set-up belongs to the first activation only: the dialog is activated again whenever a
-  // message box or the help window closes over it, and must then keep the loaded file.
-  // Showing counts too, for displays that never activate.
-  if (!setUpDone_ && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)) SetUp();
-  return TKMDialog::event(e);
-}
-
 void TConvertFormTS::SetUp() {
-  setUpDone_ = true;
   if (parentWidget() != nullptr) CenterWindow(parentWidget()->window(), this);
   BSpeichern->setEnabled(false);
   SetHelpContext(kFreeConversionHelpContext);
@@ -347,7 +338,7 @@ FieldOutcome TConvertFormTS::CheckFile(const ChosenFile& input) {
   if (outcome.refused) return outcome;
   previewLines_.clear();
   for (const std::string& line : preview.lines) previewLines_ << FromCp1252(line);
-  const FirstLineLayout layout = DetectFirstLineLayout(preview.lines.front());
+  const LineLayout layout = DetectLineLayout(preview.lines.front());
   if (layout.separator != '\0') {
     const auto at = std::find(kSeparatorChars.begin(), kSeparatorChars.end(), layout.separator);
     CTrenn->setCurrentIndex(static_cast<int>(at - kSeparatorChars.begin()));

@@ -87,10 +87,9 @@ class TConvertFormTS : public TKMDialog {
   const ConversionRunner& Runner() const { return runner_; }
 
  protected:
-  bool event(QEvent* e) override;
 
  private:
-  void SetUp();
+  void SetUp() override;
   void ShowLaengen(bool visible);
   void ShowNummer(bool enabled);
   void EnableFelder();
@@ -118,7 +117,6 @@ class TConvertFormTS : public TKMDialog {
   unsigned shownFieldCount_ = 0;  // the field count the CSV lists were made for
   int shownFormat_ = kFormatCsv;   // the format the lists were filled for
   QStringList previewLines_;  // the first lines of the loaded file, as the run reads them
-  bool setUpDone_ = false;
 };
 
 // Shows the free-format conversion modally over `owner`.

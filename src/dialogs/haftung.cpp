@@ -62,7 +62,7 @@ THaftungTS::THaftungTS(GuiContext& context, QWidget* parent) : TKMDialog(context
   layout->addWidget(CAusschluss);
   layout->addLayout(buttons);
   FixSize();
-  SetUp();
+  EnsureSetUp();
 }
 
 void THaftungTS::SetUp() {

@@ -31,7 +31,7 @@ class THaftungTS : public TKMDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void SetUp();
+  void SetUp() override;
 };
 
 // Shows the disclaimer modally over `owner`; true exactly when the user accepted it.

@@ -119,7 +119,7 @@ TInfoTS::TInfoTS(GuiContext& context, QWidget* parent) : TKMDialog(context, 0, p
   layout->addWidget(termsGroup);
   layout->addLayout(buttons);
   FixSize();
-  SetUp();
+  EnsureSetUp();
 }
 
 void TInfoTS::SetUp() {

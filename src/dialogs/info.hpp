@@ -30,7 +30,7 @@ class TInfoTS : public TKMDialog {
   TKMButton* BBeenden = nullptr;
 
  private:
-  void SetUp();
+  void SetUp() override;
 };
 
 // Shows the information dialog modally over `owner`.

@@ -202,15 +202,6 @@ TManuelTS::TManuelTS(GuiContext& context, BankData& bankData, std::string public
 
 TManuelTS::~TManuelTS() = default;
 
-bool TManuelTS::event(QEvent* e) {
-  // Set-up belongs to the first activation only: the dialog is activated again whenever a
-  // message box, the bank search, the help or the "Warum?" window closes over it, and must
-  // then keep its result and the display switch. Showing counts too, for displays that never
-  // activate a window.
-  if (!setUpDone_ && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)) SetUp();
-  return TKMDialog::event(e);
-}
-
 bool TManuelTS::eventFilter(QObject* watched, QEvent* e) {
   if (watched == EBLZ) {
     const bool otherButton = e->type() == QEvent::MouseButtonPress &&
@@ -225,7 +216,6 @@ bool TManuelTS::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TManuelTS::SetUp() {
-  setUpDone_ = true;
   *state_ = NewManualState(ReadIbanDisplaySwitch(publicDir_));
   SetHelpContext(kManualHelpContext);
   if (parentWidget() != nullptr) CenterWindow(parentWidget()->window(), this);

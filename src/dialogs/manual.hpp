@@ -60,11 +60,10 @@ class TManuelTS : public TKMDialog {
   QStringList Explanation() const;
 
  protected:
-  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void SetUp();
+  void SetUp() override;
   void MausClick();
   void BAnsichtClick();
   void BWarumClick();
@@ -74,7 +73,6 @@ class TManuelTS : public TKMDialog {
   BankData& data_;
   std::string publicDir_;
   std::unique_ptr<ManualState> state_;
-  bool setUpDone_ = false;
 };
 
 // The read-only window of "Warum?": the steps of a derivation, numbered.

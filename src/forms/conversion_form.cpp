@@ -52,24 +52,6 @@ bool IsSameFileChoice(const ChosenFile& input, const ChosenFile& output) {
   return SameFile(input.path, output.path) || SameResolvedPath(input.path, output.path);
 }
 
-FirstLineLayout DetectFirstLineLayout(std::string_view line) {
-  FirstLineLayout layout;
-  for (const char c : {',', '\t', ';'}) {
-    if (line.find(c) != std::string_view::npos) {
-      layout.separator = c;
-      layout.separatorCount = static_cast<std::size_t>(std::count(line.begin(), line.end(), c));
-      break;
-    }
-  }
-  for (const char c : {'"', '\'', '/'}) {
-    if (line.find(c) != std::string_view::npos) {
-      layout.delimiter = c;
-      break;
-    }
-  }
-  return layout;
-}
-
 std::array<std::string, 2> RulerLines() {
   std::array<std::string, 2> ruler;
   for (std::size_t i = 1; i <= kRulerTens; ++i) {
@@ -141,7 +123,7 @@ DkInputCheck CheckDkInput(const ChosenFile& input) {
     check.outcome.Refuse(kConvMsgNotRequestFile);
     return check;
   }
-  check.layout = DetectFirstLineLayout(first);
+  check.layout = DetectLineLayout(first);
   if (check.layout.separatorCount == 0) {
     check.format = LineFormat::kFixedLength;
     const auto ruler = RulerLines();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/conversion_context.hpp"
+#include "convert/poslen.hpp"
 #include "forms/form_outcome.hpp"
 
 namespace tessaro {
@@ -45,16 +46,8 @@ struct ChosenFile {
 // are resolved). Creating the output would otherwise empty the input before it is read.
 bool IsSameFileChoice(const ChosenFile& input, const ChosenFile& output);
 
-// What the first line of an input says about its layout: the separator found first in the
-// order comma, TAB, semicolon ('\0' for none) and how often it occurs; the delimiter found
-// first in the order double quote, apostrophe, slash ('\0' for none: the dialog keeps its
-// choice).
-struct FirstLineLayout {
-  char separator = '\0';
-  std::size_t separatorCount = 0;
-  char delimiter = '\0';
-};
-FirstLineLayout DetectFirstLineLayout(std::string_view line);
+// The layout of an input's first line (separator, its count, delimiter): DetectLineLayout of
+// convert/poslen, which both conversion dialogs use.
 
 // The two ruler lines above the preview of a fixed-length file: the tens 1 to 25, each
 // right-aligned in ten places, and "1234567890" 25 times.
@@ -79,7 +72,7 @@ FieldOutcome InputLoadOutcome(const InputPreview& preview, const ChosenFile& inp
 struct DkInputCheck {
   FieldOutcome outcome;
   LineFormat format = LineFormat::kCsv;  // fixed length when the first line has no separator
-  FirstLineLayout layout;
+  LineLayout layout;
   std::size_t fieldCount = 0;            // CSV: separators + 1; 0 for fixed length
   std::vector<std::string> preview;      // ruler lines (fixed length) and the first seven lines
 };

@@ -224,18 +224,31 @@ TEST(PosLen, SelectionsAreStoredAsEntryNumbers) {
 }
 
 TEST(DetectLineLayout, CommaBeforeTabBeforeSemicolonAndQuoteBeforeApostropheBeforeSlash) {
-  const LineLayout a = DetectLineLayout("\"DE\";\"x, y\";'z';a/b");
-  EXPECT_EQ(a.separator, ',');
-  EXPECT_EQ(a.separatorCount, 1u);
-  EXPECT_EQ(a.delimiter, '"');
-  const LineLayout b = DetectLineLayout("a\tb;c\t'd'/");
-  EXPECT_EQ(b.separator, '\t');
-  EXPECT_EQ(b.fieldCount(), 3u);
-  EXPECT_EQ(b.delimiter, '\'');
-  const LineLayout c = DetectLineLayout("DE12345678");
-  EXPECT_FALSE(c.hasSeparator);
-  EXPECT_FALSE(c.hasDelimiter);
-  EXPECT_EQ(c.fieldCount(), 1u);
+  struct Case {
+    const char* line;
+    char separator;
+    std::size_t count;
+    unsigned fields;
+    char delimiter;
+  };
+  const Case cases[] = {
+      {"\"DE\";\"Meier, Anna\";1", ',', 1, 2, '"'},  // a comma inside a field wins over the semicolons
+      {"\"DE\";\"x, y\";'z';a/b", ',', 1, 2, '"'},
+      {"a\tb;c\t'd'/", '\t', 2, 3, '\''},
+      {"DE\t'a';x;y", '\t', 1, 2, '\''},
+      {"DE;a/b;c;d", ';', 3, 4, '/'},
+      {"'DE'/\"x\"", '\0', 0, 1, '"'},
+      {"DE   12345678", '\0', 0, 1, '\0'},
+  };
+  for (const Case& c : cases) {
+    const LineLayout l = DetectLineLayout(c.line);
+    EXPECT_EQ(l.hasSeparator, c.separator != '\0') << c.line;
+    EXPECT_EQ(l.separator, c.separator) << c.line;
+    EXPECT_EQ(l.separatorCount, c.count) << c.line;
+    EXPECT_EQ(l.fieldCount(), c.fields) << c.line;
+    EXPECT_EQ(l.hasDelimiter, c.delimiter != '\0') << c.line;
+    EXPECT_EQ(l.delimiter, c.delimiter) << c.line;
+  }
 }
 
 TEST_F(FreeFormatTest, HeaderRowAndSpreadsheetDamageInBothLayouts) {

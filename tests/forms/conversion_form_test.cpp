@@ -42,28 +42,6 @@ TEST(IsSameFileChoice, RefusesTheInputUnderAnyNameAndOnlyIt) {
   for (const Case& c : cases) EXPECT_EQ(IsSameFileChoice(Chosen(in), c.output), c.same) << c.output.path;
 }
 
-TEST(DetectFirstLineLayout, CommaBeforeTabBeforeSemicolonAndQuoteBeforeApostropheBeforeSlash) {
-  struct Case {
-    const char* line;
-    char separator;
-    std::size_t count;
-    char delimiter;
-  };
-  const Case cases[] = {
-      {"\"DE\";\"Meier, Anna\";1", ',', 1, '"'},  // a comma inside a field wins over the semicolons
-      {"DE\t'a';x;y", '\t', 1, '\''},
-      {"DE;a/b;c;d", ';', 3, '/'},
-      {"'DE'/\"x\"", '\0', 0, '"'},
-      {"DE   12345678", '\0', 0, '\0'},
-  };
-  for (const Case& c : cases) {
-    const FirstLineLayout l = DetectFirstLineLayout(c.line);
-    EXPECT_EQ(l.separator, c.separator) << c.line;
-    EXPECT_EQ(l.separatorCount, c.count) << c.line;
-    EXPECT_EQ(l.delimiter, c.delimiter) << c.line;
-  }
-}
-
 class CheckDkInputTest : public ::testing::Test {
  protected:
   TempDir dir;
