@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -17,15 +18,31 @@ namespace tessaro {
 
 namespace {
 
+// A block of whole input lines, read straight into its buffer: the reader only cuts the block
+// after its last line end, and the worker that converts it splits the lines. Line numbers are
+// counted from the start of the chunk; the writer, which sees the chunks in order, turns them
+// into numbers of the whole input.
 struct Chunk {
   std::uint64_t seq = 0;
-  std::string input;                 // the lines, back to back
-  std::vector<std::size_t> ends;     // end offset of each line in `input`
-  std::vector<std::uint64_t> lineNumbers;  // each line's number in the input
+  std::unique_ptr<char[]> bytes;
+  std::size_t capacity = 0;
+  std::size_t size = 0;              // bytes held; they end at a line end, or at the end of the input
+  bool skipLeadingLf = false;        // the previous chunk ended with a CR: an LF first closes that line
   std::uint64_t consumedAfter = 0;   // input bytes consumed once this chunk was read
+  std::uint64_t lines = 0;           // lines in the chunk, header and blank lines included
+  std::size_t records = 0;           // lines converted
   std::string output;                // the first chunk begins with the header row, if any
   bool wrote = false;
   DamageReport damage;
+
+  void Reserve(std::size_t wanted) {
+    if (wanted <= capacity) return;
+    auto grown = std::make_unique_for_overwrite<char[]>(wanted);
+    if (size != 0) std::memcpy(grown.get(), bytes.get(), size);
+    bytes = std::move(grown);
+    capacity = wanted;
+  }
+  std::string_view view() const { return {bytes.get(), size}; }
 };
 
 struct Shared {
@@ -53,10 +70,33 @@ struct Shared {
   }
 };
 
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The offset just past the last line end in text[from, size), or 0 when there is none.
+std::size_t AfterLastLineEnd(std::string_view text, std::size_t from) {
+  for (std::size_t i = text.size(); i > from; --i)
+    if (IsLineEnd(text[i - 1])) return i;
+  return 0;
+}
+
+// The offset of the first line end in text[from, size), or size when there is none. Most
+// lines end with LF or CR LF, so the LF is found first and the CR looked for only before it.
+std::size_t FirstLineEnd(std::string_view text, std::size_t from) {
+  const char* begin = text.data() + from;
+  const std::size_t n = text.size() - from;
+  const void* lf = std::memchr(begin, '\n', n);
+  const std::size_t untilLf = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : n;
+  const void* cr = std::memchr(begin, '\r', untilLf);
+  if (cr != nullptr) return from + static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+  return from + untilLf;
+}
+
+// Reads blocks of about opt.chunkBytes and hands each out cut after its last line end; the
+// unfinished line moves on into the next chunk. A line longer than kMaxLineLength keeps only
+// that many bytes (as a line read on one thread does), so a file without line ends cannot
+// exhaust memory. A read error ends the input after the last complete line.
 void ReadChunks(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::size_t limit) {
-  LineReader reader(in);
-  std::string line;
-  auto chunk = std::make_unique<Chunk>();
+  const std::size_t block = std::max<std::size_t>(opt.chunkBytes, 1);
   auto handOut = [&](std::unique_ptr<Chunk> c) {
     std::unique_lock lock(sh.m);
     sh.readerCv.wait(lock, [&] { return sh.stop || sh.inFlight < limit; });
@@ -67,34 +107,70 @@ void ReadChunks(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
     sh.workerCv.notify_one();
     return true;
   };
+  auto chunk = std::make_unique<Chunk>();
+  chunk->Reserve(block);
+  std::uint64_t consumed = 0;   // bytes read from the source
+  std::size_t searched = 0;     // chunk bytes already known to hold no line end
+  bool droppingRest = false;    // the chunk's only line reached kMaxLineLength: the rest is dropped
   bool error = false;
-  bool stopped = false;
-  std::uint64_t lineNumber = 0;
+  bool end = false;
+  // One read into the chunk, growing it when full; false at the end of the input.
+  auto readMore = [&] {
+    if (chunk->size == chunk->capacity) chunk->Reserve(chunk->capacity * 2);
+    const std::ptrdiff_t n = in.Read(chunk->bytes.get() + chunk->size, chunk->capacity - chunk->size);
+    if (n <= 0) {
+      error = n < 0;
+      end = true;
+      return false;
+    }
+    consumed += static_cast<std::size_t>(n);
+    const std::size_t before = chunk->size;
+    chunk->size += static_cast<std::size_t>(n);
+    if (droppingRest) {
+      // Only the end of the overlong line is looked for; the bytes before it are dropped.
+      const std::size_t lineEnd = FirstLineEnd(chunk->view(), before);
+      if (lineEnd == chunk->size) {
+        chunk->size = before;
+      } else {
+        std::memmove(chunk->bytes.get() + before, chunk->bytes.get() + lineEnd, chunk->size - lineEnd);
+        chunk->size -= lineEnd - before;
+        droppingRest = false;
+      }
+    }
+    return true;
+  };
   for (;;) {
-    const LineStatus st = reader.Next(line);
-    if (st == LineStatus::kError) error = true;
-    if (st != LineStatus::kLine) break;
-    ++lineNumber;
-    if (lineNumber == 1 && opt.firstLineIsHeader) {
-      CopyHeaderLine(line, chunk->output);
+    while (chunk->size < block && readMore()) {
+    }
+    if (end && !error) {  // the rest of the input, the last line possibly without its end
+      chunk->consumedAfter = consumed;
+      if (chunk->size != 0 || chunk->skipLeadingLf) handOut(std::move(chunk));
+      break;
+    }
+    const std::size_t cut = AfterLastLineEnd(chunk->view(), searched);
+    if (cut == 0 && !error) {
+      // One line fills the chunk: read on until it ends, keeping at most kMaxLineLength of it.
+      searched = chunk->size;
+      if (chunk->size >= kMaxLineLength) {
+        chunk->size = searched = kMaxLineLength;
+        droppingRest = true;
+      }
+      readMore();
       continue;
     }
-    if (IsBlank(line)) continue;
-    chunk->input.append(line);
-    chunk->ends.push_back(chunk->input.size());
-    chunk->lineNumbers.push_back(lineNumber);
-    if (chunk->ends.size() >= opt.chunkLines || chunk->input.size() >= opt.chunkBytes) {
-      chunk->consumedAfter = reader.consumed();
-      if (!handOut(std::move(chunk))) {
-        stopped = true;
-        break;
-      }
-      chunk = std::make_unique<Chunk>();
-    }
-  }
-  if (!stopped && (!chunk->ends.empty() || !chunk->output.empty())) {
-    chunk->consumedAfter = reader.consumed();
-    handOut(std::move(chunk));
+    // Hand out the complete lines; the unfinished one starts the next chunk (after a read
+    // error it is dropped, as the input ends there).
+    auto next = std::make_unique<Chunk>();
+    const std::size_t rest = chunk->size - cut;
+    next->Reserve(std::max(block, rest + block / 2));
+    if (rest != 0 && !error) std::memcpy(next->bytes.get(), chunk->bytes.get() + cut, rest);
+    next->size = error ? 0 : rest;
+    next->skipLeadingLf = cut != 0 && chunk->bytes[cut - 1] == '\r' && rest == 0;
+    chunk->size = cut;
+    chunk->consumedAfter = consumed - rest;
+    searched = 0;
+    if (!handOut(std::move(chunk)) || error) break;
+    chunk = std::move(next);
   }
   std::lock_guard lock(sh.m);
   sh.readError = error;
@@ -103,7 +179,8 @@ void ReadChunks(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
   sh.writerCv.notify_all();
 }
 
-void ConvertChunks(Shared& sh, Deriver& deriver, LineFormat format, const Schnitt& schnitt, InputEncoding encoding) {
+void ConvertChunks(Shared& sh, Deriver& deriver, LineFormat format, const Schnitt& schnitt, InputEncoding encoding,
+                   bool firstLineIsHeader) {
   ConversionContext ctx(deriver);
   ctx.schnitt = schnitt;
   Utf8LineCodec utf8;
@@ -117,22 +194,38 @@ void ConvertChunks(Shared& sh, Deriver& deriver, LineFormat format, const Schnit
       c = std::move(sh.todo.front());
       sh.todo.pop_front();
     }
-    std::size_t begin = 0;
     ctx.damage = DamageReport{};
-    for (std::size_t i = 0; i < c->ends.size(); ++i) {
-      const std::size_t end = c->ends[i];
-      ctx.lineNumber = c->lineNumbers[i];
-      const std::string_view line = std::string_view(c->input).substr(begin, end - begin);
+    const std::string_view text = c->view();
+    c->output.reserve(text.size() + text.size() / 2);
+    std::size_t pos = c->skipLeadingLf && !text.empty() && text[0] == '\n' ? 1 : 0;
+    while (pos < text.size()) {
+      const std::size_t lineEnd = FirstLineEnd(text, pos);
+      const std::string_view line = text.substr(pos, std::min(lineEnd - pos, kMaxLineLength));
+      pos = lineEnd + 1;
+      if (lineEnd < text.size() && text[lineEnd] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+      ctx.lineNumber = ++c->lines;
+      if (c->lines == 1 && c->seq == 0 && firstLineIsHeader) {
+        CopyHeaderLine(line, c->output);
+        continue;
+      }
+      if (IsBlank(line)) continue;
+      ++c->records;
       if (fromUtf8 ? ConvertDkLine(ctx, format, line, c->output, utf8) : ConvertDkLine(ctx, format, line, c->output))
         c->wrote = true;
-      begin = end;
     }
     c->damage = std::move(ctx.damage);
-    std::string().swap(c->input);
+    c->bytes.reset();
+    c->capacity = c->size = 0;
     std::lock_guard lock(sh.m);
     sh.done.emplace(c->seq, std::move(c));
     sh.writerCv.notify_one();
   }
+}
+
+// The chunk's damage was noted with line numbers counted from the chunk's start.
+void ShiftLineNumbers(DamageReport& damage, std::uint64_t linesBefore) {
+  for (DamageTally& t : damage.tallies)
+    for (std::uint64_t& line : t.firstLines) line += linesBefore;
 }
 
 // The thread functions: an exception must not leave a thread (that would end the process),
@@ -145,9 +238,10 @@ void ReaderLoop(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
   }
 }
 
-void WorkerLoop(Shared& sh, Deriver& deriver, LineFormat format, const Schnitt& schnitt, InputEncoding encoding) {
+void WorkerLoop(Shared& sh, Deriver& deriver, LineFormat format, const Schnitt& schnitt, InputEncoding encoding,
+                bool firstLineIsHeader) {
   try {
-    ConvertChunks(sh, deriver, format, schnitt, encoding);
+    ConvertChunks(sh, deriver, format, schnitt, encoding, firstLineIsHeader);
   } catch (...) {
     sh.Fail();
   }
@@ -187,7 +281,6 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
     }
   }
   ParallelOptions opt = options;
-  if (opt.chunkLines == 0) opt.chunkLines = 1;
   const std::size_t limit = opt.chunksInFlight != 0 ? opt.chunksInFlight : 2 * workers + 2;
 
   // The encoding is found here, once, so that every worker decodes alike.
@@ -201,13 +294,15 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
   try {
     threads.emplace_back(ReaderLoop, std::ref(sh), std::ref(probed), std::cref(opt), limit);
     for (std::size_t i = 0; i < workers; ++i)
-      threads.emplace_back(WorkerLoop, std::ref(sh), std::ref(*derivers[i]), format, std::cref(schnitt), encoding);
+      threads.emplace_back(WorkerLoop, std::ref(sh), std::ref(*derivers[i]), format, std::cref(schnitt), encoding,
+                           opt.firstLineIsHeader);
   } catch (...) {
     started = false;
   }
 
   std::uint64_t next = 0;
   std::uint64_t consumed = 0;
+  std::uint64_t linesBefore = 0;  // input lines in the chunks written so far
   ProgressGate progress(hooks, total);
   bool cancelled = false;
   bool writeFailed = false;
@@ -235,9 +330,11 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
         writeFailed = true;
         break;
       }
-      outcome.records += c->ends.size();
+      outcome.records += c->records;
       outcome.lineCounted = outcome.lineCounted || c->wrote;
+      ShiftLineNumbers(c->damage, linesBefore);
       outcome.AddDamage(c->damage);
+      linesBefore += c->lines;
       ++next;
       consumed = c->consumedAfter;
       progress.Advance(consumed);

@@ -1,5 +1,5 @@
 // convert/parallel_dk: the DK conversion of large request files on several threads. The
-// input is read in chunks of lines, the chunks are converted by workers that each own a
+// input is read in blocks of whole lines, the chunks are converted by workers that each own a
 // context and a deriver, and the results are written in the original order, so the output is
 // byte for byte that of the single-threaded run. Only a bounded number of chunks exists at any
 // time, so memory stays small whatever the size of the input; sources and sinks may be pipes.
@@ -19,13 +19,12 @@ using DeriverFactory = std::function<std::unique_ptr<Deriver>()>;
 // More workers than this gain nothing and would only raise the memory bound.
 inline constexpr int kMaxParallelWorkers = 16;
 
-// Memory stays below about chunksInFlight x (chunkBytes + the chunk's result lines) plus one
-// longest line per worker: with the defaults and typical request lines a few MiB for two
-// workers and at most some 30 MiB for sixteen.
+// Memory stays below about chunksInFlight x (chunkBytes + the chunk's result lines), more only
+// while a line longer than a chunk is read: with the defaults and typical request lines some
+// 15 MiB for two workers and some 85 MiB for sixteen.
 struct ParallelOptions {
   int threads = 2;                       // workers (at most 16); 1 or less runs on the calling thread
-  std::size_t chunkLines = 4096;         // a chunk ends after this many lines ...
-  std::size_t chunkBytes = 256 * 1024;   // ... or this many input bytes
+  std::size_t chunkBytes = 1 << 20;      // input bytes per chunk, cut after the last line end in them
   std::size_t chunksInFlight = 0;        // read but not yet written; 0 = twice the workers + 2
   bool firstLineIsHeader = false;        // the first line is copied unchanged, not converted
   EncodingChoice encoding = EncodingChoice::kDetect;

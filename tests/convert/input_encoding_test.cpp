@@ -120,7 +120,7 @@ TEST_F(Utf8RunTest, ParallelRunDecodesAlike) {
   StringSink out;
   ParallelOptions opt;
   opt.threads = 3;
-  opt.chunkLines = 97;
+  opt.chunkBytes = 4096;
   const RunOutcome o = ConvertDkParallel(in, out, LineFormat::kCsv, BatchSchnitt(), [&] {
     auto d = std::make_unique<FakeDeriver>();
     d->byBank["12345678"] = Canned{0, "TESTDEFFXXX", "DE02123456781234567890"};

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "convert/dk_record.hpp"
 #include "convert/dk_run.hpp"
@@ -60,7 +62,6 @@ ParallelRun Parallel(const std::string& in, LineFormat format, int threads, cons
   StringSink sink;
   ParallelOptions opt;
   opt.threads = threads;
-  opt.chunkLines = 97;
   opt.chunkBytes = 4096;
   opt.chunksInFlight = 3;
   const RunOutcome o = ConvertDkParallel(src, sink, format, BatchSchnitt(), makeDeriver, opt, in.size(), hooks);
@@ -84,6 +85,52 @@ TEST(ConvertDkParallel, SameBytesAsTheSingleThreadedRun) {
       EXPECT_TRUE(r.outcome.result());
       EXPECT_EQ(r.outcome.error, RunError::kNone);
     }
+  }
+}
+
+// Hands out the bytes of another source at most `step` at a time, as a pipe may.
+class TrickleSource : public ByteSource {
+ public:
+  TrickleSource(ByteSource& inner, std::size_t step) : inner_(inner), step_(step) {}
+  std::ptrdiff_t Read(char* buf, std::size_t n) override { return inner_.Read(buf, std::min(n, step_)); }
+
+ private:
+  ByteSource& inner_;
+  std::size_t step_;
+};
+
+// Chunks are cut at line ends by the reader and split into lines by the workers: every way a
+// line can end, and a line beyond kMaxLineLength, must come out as on one thread whatever the
+// chunk size (a CR LF split between two chunks, an overlong line spanning many reads). The
+// lines carry spreadsheet damage, whose report names line numbers: a line end taken for an
+// empty line shows there.
+TEST(ConvertDkParallel, LineEndsAndOverlongLinesAcrossChunkBoundaries) {
+  const std::string good = "DE;a;b;c;d;1,23457E+07;1234567890";
+  std::string request = good + "\r" + good + "\r\n\r\r\n" + good + "\n\n" + good + "\r\n";
+  request += "DE;long;" + std::string(kMaxLineLength + 3000, 'x') + ";12345678;1\r\n" + good + "\r";
+  request += "DE;long;" + std::string(kMaxLineLength - 9, 'y') + "\r\n" + good;
+  DigitDeriver d;
+  ConversionContext ctx(d);
+  StringSource src(request);
+  StringSink single;
+  const RunOutcome one = ConvertDkStream(ctx, LineFormat::kCsv, src, single, 0, nullptr);
+  ASSERT_EQ(one.records, 8u);
+  ASSERT_EQ(one.damage.of(SpreadsheetDamage::kScientificNotation).count, 6u);
+  // Reads of a few bytes put a chunk's end at every position, between CR and LF too.
+  const std::pair<std::size_t, std::size_t> kChunkAndRead[] = {{1, 1}, {2, 1}, {3, 2}, {31, 7}, {4096, 1000}, {3 << 20, 1 << 16}};
+  for (const auto& [chunkBytes, readBytes] : kChunkAndRead) {
+    StringSource whole(request);
+    TrickleSource in(whole, readBytes);
+    StringSink out;
+    ParallelOptions opt;
+    opt.threads = 2;
+    opt.chunkBytes = chunkBytes;
+    const RunOutcome o = ConvertDkParallel(in, out, LineFormat::kCsv, BatchSchnitt(),
+                                           [] { return std::make_unique<DigitDeriver>(); }, opt, 0, nullptr);
+    EXPECT_TRUE(out.text == single.text) << "chunks of " << chunkBytes << " bytes";
+    EXPECT_EQ(o.records, one.records) << "chunks of " << chunkBytes << " bytes";
+    const SpreadsheetDamage kind = SpreadsheetDamage::kScientificNotation;
+    EXPECT_EQ(o.damage.of(kind).firstLines, one.damage.of(kind).firstLines) << "chunks of " << chunkBytes << " bytes";
   }
 }
 
@@ -130,7 +177,7 @@ TEST(ConvertDkParallel, WriteErrorEndsTheRun) {
   FailingSink sink;
   ParallelOptions opt;
   opt.threads = 2;
-  opt.chunkLines = 50;
+  opt.chunkBytes = 2048;
   const RunOutcome o = ConvertDkParallel(src, sink, LineFormat::kCsv, BatchSchnitt(),
                                          [] { return std::make_unique<DigitDeriver>(); }, opt, 0, nullptr);
   EXPECT_FALSE(o.result());
@@ -183,7 +230,7 @@ TEST(ConvertDkParallel, HeaderAndSpreadsheetDamageAsInTheSingleThreadedRun) {
     StringSink sink;
     ParallelOptions opt;
     opt.threads = threads;
-    opt.chunkLines = 7;
+    opt.chunkBytes = 300;
     opt.chunksInFlight = 3;
     opt.firstLineIsHeader = true;
     const RunOutcome o = ConvertDkParallel(in, sink, LineFormat::kCsv, BatchSchnitt(),
