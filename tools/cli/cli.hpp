@@ -32,7 +32,7 @@ class Output {
  public:
   Output();
   ~Output();
-  void Line(const std::string& text);
+  void Line(std::string_view text);
   // Writes what is buffered; false once any write to standard output has failed.
   bool Flush();
   // The errno of the failed write.

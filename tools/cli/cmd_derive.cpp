@@ -14,18 +14,24 @@ namespace tessaro::cli {
 
 namespace {
 
-std::string Hex(std::uint64_t v) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  char buf[18];
-  std::size_t n = sizeof buf;
-  do {
-    buf[--n] = kDigits[v & 15];
-    v >>= 4;
-  } while (v != 0);
-  buf[--n] = 'x';
-  buf[--n] = '0';
-  return std::string(buf + n, sizeof buf - n);
-}
+// "0x" and the hexadecimal digits of `v`, in a buffer of its own (no allocation per line).
+class Hex {
+ public:
+  explicit Hex(std::uint64_t v) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    do {
+      buf_[--begin_] = kDigits[v & 15];
+      v >>= 4;
+    } while (v != 0);
+    buf_[--begin_] = 'x';
+    buf_[--begin_] = '0';
+  }
+  std::string_view view() const { return {buf_ + begin_, sizeof buf_ - begin_}; }
+
+ private:
+  char buf_[18];
+  std::size_t begin_ = sizeof buf_;
+};
 
 // The names of the bits set in `value`, straight into the object (no list is built).
 void BitNameArray(JsonObject& o, std::string_view key, std::uint64_t value, const std::vector<NamedBit>& names) {
@@ -52,15 +58,16 @@ void BitNameArray(JsonObject& o, std::string_view key, std::uint64_t value, cons
     if (!first) b.push_back(',');
     first = false;
     b.push_back('"');
-    b += Hex(std::uint64_t{1} << i);
+    b += Hex(std::uint64_t{1} << i).view();
     b.push_back('"');
   }
   b.push_back(']');
 }
 
-std::string ResultJson(const std::string& inputBank, const std::string& inputAccount, const DerivationResult& r,
-                       const std::string& editionJson, const TraceLog* trace) {
-  JsonObject o;
+// The result as one JSON object in `o`, which is cleared first and reused line after line.
+std::string_view ResultJson(JsonObject& o, const std::string& inputBank, const std::string& inputAccount,
+                            const DerivationResult& r, const std::string& editionJson, const TraceLog* trace) {
+  o.Clear();
   o.Utf8("input_bank_code", inputBank)
       .Utf8("input_account", inputAccount)
       .Text("entered_bank_code", r.EnteredBankCode.view())
@@ -70,9 +77,9 @@ std::string ResultJson(const std::string& inputBank, const std::string& inputAcc
       .Text("directory_bic", r.DirectoryBic.view())
       .Text("bic", r.Bic.view())
       .Text("iban", r.Iban.view())
-      .Utf8("status", Hex(r.status()));
+      .Utf8("status", Hex(r.status()).view());
   BitNameArray(o, "status_names", r.status(), kStatusBitNames);
-  o.Utf8("rule_flags", Hex(r.ruleFlags()));
+  o.Utf8("rule_flags", Hex(r.ruleFlags()).view());
   BitNameArray(o, "rule_flag_names", r.ruleFlags(), kRuleFlagNames);
   o.Int("check_detail", r.CheckDetail)
       .Text("result_code", r.ResultCode.view())
@@ -81,7 +88,7 @@ std::string ResultJson(const std::string& inputBank, const std::string& inputAcc
       .Int("rule", r.Rule.get())
       .Raw("edition", editionJson);
   if (trace != nullptr) o.TextArray("trace", trace->steps);
-  return o.str();
+  return o.Close();
 }
 
 }  // namespace
@@ -105,6 +112,7 @@ int CmdDerive(const Args& args, Output& out) {
   const std::string editionStep =
       "edition " + (edition.empty() ? std::string("without validity") : edition) + " of the bank data";
   DerivationResult result;
+  JsonObject json;
 
   auto derive = [&](const std::string& bankUtf8, const std::string& accountUtf8) {
     std::string bank;
@@ -126,7 +134,7 @@ int CmdDerive(const Args& args, Output& out) {
     if (explain) trace.Step(editionStep);
     ctx.trace = explain ? &trace : nullptr;
     DeriveIban(ctx, bank, account, result);
-    out.Line(ResultJson(bankUtf8, accountUtf8, result, editionJson, explain ? &trace : nullptr));
+    out.Line(ResultJson(json, bankUtf8, accountUtf8, result, editionJson, explain ? &trace : nullptr));
   };
 
   if (!fromStdin) {

@@ -9,14 +9,17 @@
 
 namespace tessaro::cli {
 
-Output::Output() { buffer_.reserve(1 << 16); }
+// Output is written in large blocks: a run over standard input writes hundreds of megabytes.
+constexpr std::size_t kOutputBlock = std::size_t{1} << 20;
+
+Output::Output() { buffer_.reserve(kOutputBlock + (1 << 16)); }
 
 Output::~Output() { Flush(); }
 
-void Output::Line(const std::string& text) {
+void Output::Line(std::string_view text) {
   buffer_ += text;
   buffer_.push_back('\n');
-  if (buffer_.size() >= (1 << 16)) Flush();
+  if (buffer_.size() >= kOutputBlock) Flush();
 }
 
 bool Output::Flush() {

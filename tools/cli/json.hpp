@@ -19,6 +19,13 @@ class JsonObject {
   JsonObject& Raw(std::string_view key, std::string_view json);
   JsonObject& TextArray(std::string_view key, const std::vector<std::string>& cp1252);
   std::string str() const { return body_ + "}"; }
+  // Starts a new object in the same buffer, keeping its capacity (for callers writing many).
+  void Clear() { body_.assign(1, '{'); }
+  // The finished object, without a copy; it takes no further members until Clear().
+  std::string_view Close() {
+    body_.push_back('}');
+    return body_;
+  }
   // The object so far, for callers that append members of their own after Key().
   std::string& body() { return body_; }
   void Key(std::string_view key);
