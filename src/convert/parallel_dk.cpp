@@ -43,6 +43,17 @@ struct Chunk {
     capacity = wanted;
   }
   std::string_view view() const { return {bytes.get(), size}; }
+
+  // Empties the chunk for the next block, keeping both buffers' memory.
+  void Recycle() {
+    size = 0;
+    skipLeadingLf = false;
+    consumedAfter = lines = 0;
+    records = 0;
+    output.clear();
+    wrote = false;
+    damage = DamageReport{};
+  }
 };
 
 struct Shared {
@@ -52,6 +63,9 @@ struct Shared {
   std::condition_variable writerCv;  // a converted chunk, or the end
   std::deque<std::unique_ptr<Chunk>> todo;
   std::map<std::uint64_t, std::unique_ptr<Chunk>> done;
+  // Written chunks, kept for the reader to fill again: fresh megabyte buffers for every chunk
+  // cost the threads page faults and the returning of memory to the system.
+  std::vector<std::unique_ptr<Chunk>> spare;
   std::size_t inFlight = 0;
   std::uint64_t produced = 0;        // chunks handed out by the reader
   bool readerFinished = false;
@@ -107,7 +121,19 @@ void ReadChunks(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
     sh.workerCv.notify_one();
     return true;
   };
-  auto chunk = std::make_unique<Chunk>();
+  auto takeChunk = [&] {
+    std::unique_ptr<Chunk> c;
+    {
+      std::lock_guard lock(sh.m);
+      if (!sh.spare.empty()) {
+        c = std::move(sh.spare.back());
+        sh.spare.pop_back();
+      }
+    }
+    if (!c) c = std::make_unique<Chunk>();
+    return c;
+  };
+  auto chunk = takeChunk();
   chunk->Reserve(block);
   std::uint64_t consumed = 0;   // bytes read from the source
   std::size_t searched = 0;     // chunk bytes already known to hold no line end
@@ -160,7 +186,7 @@ void ReadChunks(Shared& sh, ByteSource& in, const ParallelOptions& opt, std::siz
     }
     // Hand out the complete lines; the unfinished one starts the next chunk (after a read
     // error it is dropped, as the input ends there).
-    auto next = std::make_unique<Chunk>();
+    auto next = takeChunk();
     const std::size_t rest = chunk->size - cut;
     next->Reserve(std::max(block, rest + block / 2));
     if (rest != 0 && !error) std::memcpy(next->bytes.get(), chunk->bytes.get() + cut, rest);
@@ -214,8 +240,6 @@ void ConvertChunks(Shared& sh, Deriver& deriver, LineFormat format, const Schnit
         c->wrote = true;
     }
     c->damage = std::move(ctx.damage);
-    c->bytes.reset();
-    c->capacity = c->size = 0;
     std::lock_guard lock(sh.m);
     sh.done.emplace(c->seq, std::move(c));
     sh.writerCv.notify_one();
@@ -338,7 +362,9 @@ RunOutcome ConvertDkParallel(ByteSource& in, ByteSink& out, LineFormat format, c
       ++next;
       consumed = c->consumedAfter;
       progress.Advance(consumed);
+      c->Recycle();
       std::lock_guard lock(sh.m);
+      sh.spare.push_back(std::move(c));
       --sh.inFlight;
       sh.readerCv.notify_one();
     }
