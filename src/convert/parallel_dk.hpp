@@ -19,9 +19,10 @@ using DeriverFactory = std::function<std::unique_ptr<Deriver>()>;
 // More workers than this gain nothing and would only raise the memory bound.
 inline constexpr int kMaxParallelWorkers = 16;
 
-// Memory stays below about chunksInFlight x (chunkBytes + the chunk's result lines), more only
-// while a line longer than a chunk is read: with the defaults and typical request lines some
-// 15 MiB for two workers and some 85 MiB for sixteen.
+// Memory stays below about chunksInFlight x (chunkBytes + the chunk's result lines), the
+// buffers kept at the largest size they reached, more only while a line longer than a chunk is
+// read: with the defaults some 25 to 35 MiB for two workers (result lines one to two times as
+// long as the request lines), and up to about 150 MiB for sixteen.
 struct ParallelOptions {
   int threads = 2;                       // workers (at most 16); 1 or less runs on the calling thread
   std::size_t chunkBytes = 1 << 20;      // input bytes per chunk, cut after the last line end in them
