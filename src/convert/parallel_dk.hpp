@@ -21,11 +21,11 @@ inline constexpr int kMaxParallelWorkers = 16;
 
 // Memory stays below about chunksInFlight x (chunkBytes + the chunk's result lines), the
 // buffers kept at the largest size they reached, more only while a line longer than a chunk is
-// read: with the defaults some 25 to 35 MiB for two workers (result lines one to two times as
-// long as the request lines), and up to about 150 MiB for sixteen.
+// read: with the defaults some 10 MiB for two workers (result lines one to two times as long
+// as the request lines), and up to about 45 MiB for sixteen.
 struct ParallelOptions {
   int threads = 2;                       // workers (at most 16); 1 or less runs on the calling thread
-  std::size_t chunkBytes = 1 << 20;      // input bytes per chunk, cut after the last line end in them
+  std::size_t chunkBytes = 256 * 1024;   // input bytes per chunk, cut after the last line end in them
   std::size_t chunksInFlight = 0;        // read but not yet written; 0 = twice the workers + 2
   bool firstLineIsHeader = false;        // the first line is copied unchanged, not converted
   EncodingChoice encoding = EncodingChoice::kDetect;
