@@ -98,11 +98,11 @@ Walk ApplyRuleRecord(DerivationState& s, const RuleRecord& r, bool walkFlag, con
                                (rule == 33 && bank == "70020270") || (rule == 34 && bank == "60020290") ||
                                (rule == 35 && bank == "79020076");
       if (rangeSearch) {
-        s.Explain([&] { return s.Say(walk) + std::string(s.Say({" selects the range search: ", " w\xe4hlt die Bereichssuche: "})) + Describe(s, r); });
+        s.Explain([&] { return Cat(s.Say(walk), s.Say({" selects the range search: ", " w\xe4hlt die Bereichssuche: "}), Describe(s, r)); });
         if (FindRangeBankCode(s)) return Walk::kContinue;
       }
     } else if (rule == 31) {
-      s.Explain([&] { return s.Say(walk) + std::string(s.Say({" for another account length: ", " f\xfcr eine andere Kontol\xe4nge: "})) + Describe(s, r); });
+      s.Explain([&] { return Cat(s.Say(walk), s.Say({" for another account length: ", " f\xfcr eine andere Kontol\xe4nge: "}), Describe(s, r)); });
       return ForbidIban(s, r, {"a rule 31 record bounds another account length",
                                "ein Datensatz der Regel 31 begrenzt eine andere Kontol\xe4nge"});
     }
@@ -111,10 +111,8 @@ Walk ApplyRuleRecord(DerivationState& s, const RuleRecord& r, bool walkFlag, con
   if (!MatchesAccount(s, r)) {
     if ((flags & kRfLengthBound) != 0 && SignificantLength(res.EnteredAccount.view()) == lengthClass) {
       s.Explain([&] {
-        return s.Say(walk) +
-               std::string(s.Say({" bounds this account length but not this account: ",
-                                  " begrenzt diese Kontol\xe4nge, aber nicht dieses Konto: "})) +
-               Describe(s, r);
+        return Cat(s.Say(walk), s.Say({" bounds this account length but not this account: ",
+                                  " begrenzt diese Kontol\xe4nge, aber nicht dieses Konto: "}), Describe(s, r));
       });
       return ForbidIban(s, r, {"length-bound record without this account",
                                "l\xe4ngengebundener Datensatz ohne dieses Konto"});
@@ -122,7 +120,7 @@ Walk ApplyRuleRecord(DerivationState& s, const RuleRecord& r, bool walkFlag, con
     return Walk::kContinue;
   }
 
-  s.Explain([&] { return s.Say(walk) + std::string(s.Say({" matches: ", " trifft zu: "})) + Describe(s, r); });
+  s.Explain([&] { return Cat(s.Say(walk), s.Say({" matches: ", " trifft zu: "}), Describe(s, r)); });
   if (r.MaxLength != 0) s.maxLength = r.MaxLength;
   if (r.MinLength != 0) s.minLength = r.MinLength;
 

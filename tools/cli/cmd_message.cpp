@@ -32,7 +32,10 @@ int CmdMessage(const Args& args, Output& out) {
   const MessageBox box = service.BuildMsgBox(number);
 
   std::string answers = "[";
-  for (std::size_t i = 0; i < box.answers.size(); ++i) answers += (i > 0 ? "," : "") + std::to_string(box.answers[i]);
+  for (std::size_t i = 0; i < box.answers.size(); ++i) {
+    if (i > 0) answers += ',';
+    answers += std::to_string(box.answers[i]);
+  }
   answers += "]";
   JsonObject o;
   o.Int("number", box.number);

@@ -35,7 +35,10 @@ std::string ReadText(const std::string& path) {
 // ("" when the key is absent): a string with its quotes, an array or object with everything
 // inside, or a number or literal.
 std::string RawJsonValue(const std::string& json, std::string_view key) {
-  const std::string tag = "\"" + std::string(key) + "\":";
+  // Built by appending: g++ 12 warns falsely (-Wrestrict) on a literal plus a temporary string.
+  std::string tag;
+  tag.reserve(key.size() + 3);
+  tag.append(1, '"').append(key).append("\":");
   const std::size_t at = json.find(tag);
   if (at == std::string::npos) return {};
   const std::size_t begin = at + tag.size();
