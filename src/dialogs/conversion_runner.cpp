@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QTimer>
 #include <atomic>
 #include <memory>
@@ -115,6 +116,19 @@ void ShowFormMessages(GuiContext& context, QWidget* owner, const FieldOutcome& o
     for (std::size_t i = 0; i < m.params.size(); ++i) context.messages->SetMsgParam(static_cast<int>(i) + 1, m.params[i]);
     context.messages->ShowMsg(owner, m.number);
   }
+}
+
+QPlainTextEdit* MakePreviewMemo(QWidget* parent) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setObjectName(QStringLiteral("Memo"));
+  memo->setReadOnly(true);
+  memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSize(9);
+  memo->setFont(fixed);
+  return memo;
 }
 
 }  // namespace tessaro

@@ -6,6 +6,7 @@
 // the user-interface thread, as the return value.
 #pragma once
 
+#include <QPlainTextEdit>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -71,5 +72,9 @@ ChosenFile ChosenFileOf(const QString& path);
 
 // Shows the messages of `outcome` over `owner` in order, each after its parameters are set.
 void ShowFormMessages(GuiContext& context, QWidget* owner, const FieldOutcome& outcome);
+
+// The read-only preview of an input file both conversion dialogs show: fixed-pitch 9-point
+// font (so fixed-length columns line up under the ruler), no wrapping, both scroll bars.
+QPlainTextEdit* MakePreviewMemo(QWidget* parent);
 
 }  // namespace tessaro

@@ -72,15 +72,8 @@ TZKAFormTS::TZKAFormTS(GuiContext& context, DkConversionServices services, QWidg
     label->setMinimumWidth(label->sizeHint().width() + ScalePx(4, this));
 
   Gruppe3 = new TKMGruppe(QStringLiteral("Dateiinhalt"), this);
-  Memo = new QPlainTextEdit(Gruppe3);
-  Memo->setObjectName(QStringLiteral("Memo"));
-  Memo->setReadOnly(true);
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setPointSize(9);
-  Memo->setFont(fixed);
+  Memo = MakePreviewMemo(Gruppe3);
+  const QFont fixed = Memo->font();
   Memo->setMinimumHeight(QFontMetrics(fixed).lineSpacing() * kPreviewRows + Memo->horizontalScrollBar()->sizeHint().height() +
                          2 * Memo->frameWidth() + 8);
   auto* previewLayout = new QVBoxLayout(Gruppe3);

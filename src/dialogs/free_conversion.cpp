@@ -130,15 +130,7 @@ TConvertFormTS::TConvertFormTS(GuiContext& context, FreeConversionServices servi
   fields->setHorizontalSpacing(ScalePx(8, this));
 
   Gruppe3 = new TKMGruppe(QStringLiteral("Dateiinhalt"), this);
-  Memo = new QPlainTextEdit(Gruppe3);
-  Memo->setObjectName(QStringLiteral("Memo"));
-  Memo->setReadOnly(true);
-  Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  fixed.setPointSize(9);
-  Memo->setFont(fixed);
+  Memo = MakePreviewMemo(Gruppe3);
   Memo->setMinimumHeight(ScalePx(150, this));
   auto* content = new QVBoxLayout(Gruppe3);
   content->addWidget(Memo);
