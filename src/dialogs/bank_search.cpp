@@ -101,18 +101,11 @@ TBLZ::TBLZ(GuiContext& context, BankData& bankData, CountryContext& home, BankSe
   BOK = new TKMButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
   BOK->setObjectName(QStringLiteral("BOK"));
   BOK->setDefault(true);
-  BAbbruch = new TKMButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abbrechen"), this);
-  BAbbruch->setObjectName(QStringLiteral("BAbbruch"));
-  BAbbruch->setAutoDefault(false);
+  BAbbruch = MakeCancelButton(QStringLiteral("Abbrechen"));
   BHilfe = MakeHelpButton();
   connect(BOK, &QPushButton::clicked, this, [this] { BOKClick(); });
-  connect(BAbbruch, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BOK);
-  buttons->addWidget(BAbbruch);
-  buttons->addWidget(BHilfe);
+  QHBoxLayout* buttons = ButtonRow({}, {BOK, BAbbruch, BHilfe});
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Gruppe1);

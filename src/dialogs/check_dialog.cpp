@@ -62,19 +62,12 @@ TCheckDialog::TCheckDialog(GuiContext& context, const CountryTable& countries, c
   BOK = new TKMButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("&Prüfen"), this);
   BOK->setObjectName(QStringLiteral("BOK"));
   BOK->setDefault(true);
-  BAbbruch = new TKMButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Abbrechen"), this);
-  BAbbruch->setObjectName(QStringLiteral("BAbbruch"));
-  BAbbruch->setAutoDefault(false);
+  BAbbruch = MakeCancelButton(QStringLiteral("&Abbrechen"));
   BHilfe = MakeHelpButton();
   // The check's result is its message; the dialog stays open for the next text.
   connect(BOK, &QPushButton::clicked, this, [this] { AllFeldOK(); });
-  connect(BAbbruch, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BOK);
-  buttons->addWidget(BAbbruch);
-  buttons->addWidget(BHilfe);
+  QHBoxLayout* buttons = ButtonRow({}, {BOK, BAbbruch, BHilfe});
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Gruppe1);

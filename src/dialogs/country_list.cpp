@@ -97,10 +97,7 @@ TLaenderTS::TLaenderTS(GuiContext& context, const CountryTable& countries, int m
   BHilfe = MakeHelpButton();
   connect(BAbbruch, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BAbbruch);
-  buttons->addWidget(BHilfe);
+  QHBoxLayout* buttons = ButtonRow({}, {BAbbruch, BHilfe});
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Gruppe1, 1);

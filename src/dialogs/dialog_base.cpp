@@ -31,6 +31,22 @@ TKMButton* TKMDialog::MakeHelpButton() {
   return button;
 }
 
+TKMButton* TKMDialog::MakeCancelButton(const QString& caption) {
+  auto* button = new TKMButton(style()->standardIcon(QStyle::SP_DialogCancelButton), caption, this);
+  button->setObjectName(QStringLiteral("BAbbruch"));
+  button->setAutoDefault(false);
+  connect(button, &QPushButton::clicked, this, &QDialog::reject);
+  return button;
+}
+
+QHBoxLayout* TKMDialog::ButtonRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right) {
+  auto* row = new QHBoxLayout;
+  for (QWidget* w : left) row->addWidget(w);
+  row->addStretch(1);
+  for (QWidget* w : right) row->addWidget(w);
+  return row;
+}
+
 void TKMDialog::EnsureSetUp() {
   if (setUpDone_) return;
   setUpDone_ = true;

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHBoxLayout>
+#include <initializer_list>
 
 #include "app/gui/gui_context.hpp"
 #include "dialogs/controls.hpp"
@@ -35,6 +37,11 @@ class TKMDialog : public QDialog {
 
   // A "Hilfe" button wired to ShowHelp.
   TKMButton* MakeHelpButton();
+  // The cancel button ("BAbbruch", with its icon): closes the dialog with reject and never
+  // becomes the default button when it has the focus.
+  TKMButton* MakeCancelButton(const QString& caption);
+  // The row of buttons at the dialog's foot: `left` at the left edge, `right` at the right.
+  static QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> left, std::initializer_list<QWidget*> right);
   // Fixes the window to its layout's size, so the border cannot be dragged.
   void FixSize();
 

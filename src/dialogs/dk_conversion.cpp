@@ -83,24 +83,16 @@ TZKAFormTS::TZKAFormTS(GuiContext& context, DkConversionServices services, QWidg
   BLaden->setObjectName(QStringLiteral("BLaden"));
   BSpeichern = new TKMButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Speichern"), this);
   BSpeichern->setObjectName(QStringLiteral("BSpeichern"));
-  BAbbruch = new TKMButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abbrechen"), this);
-  BAbbruch->setObjectName(QStringLiteral("BAbbruch"));
-  BAbbruch->setAutoDefault(false);
+  BAbbruch = MakeCancelButton(QStringLiteral("Abbrechen"));
   BHilfe = MakeHelpButton();
   connect(BLaden, &QPushButton::clicked, this, &TZKAFormTS::BLadenClick);
   connect(BSpeichern, &QPushButton::clicked, this, &TZKAFormTS::BSpeichnerClick);
-  connect(BAbbruch, &QPushButton::clicked, this, &QDialog::reject);
   connect(CFormat, &QComboBox::currentIndexChanged, this, [this] { CFormatChange(); });
 
   auto* top = new QHBoxLayout;
   top->addWidget(Gruppe1, 1);
   top->addWidget(Gruppe2, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(BLaden);
-  buttons->addWidget(BSpeichern);
-  buttons->addStretch(1);
-  buttons->addWidget(BAbbruch);
-  buttons->addWidget(BHilfe);
+  QHBoxLayout* buttons = ButtonRow({BLaden, BSpeichern}, {BAbbruch, BHilfe});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(Gruppe3, 1);

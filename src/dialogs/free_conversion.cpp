@@ -157,9 +157,7 @@ TConvertFormTS::TConvertFormTS(GuiContext& context, FreeConversionServices servi
   left->addStretch(1);
   top->addLayout(left, 1);
   top->addWidget(Gruppe4);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (TKMButton* b : {BLaden, BSpeichern, BAbbruch, BHilfe}) buttons->addWidget(b);
+  QHBoxLayout* buttons = ButtonRow({}, {BLaden, BSpeichern, BAbbruch, BHilfe});
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(Gruppe3, 1);

@@ -51,11 +51,7 @@ THaftungTS::THaftungTS(GuiContext& context, QWidget* parent) : TKMDialog(context
   connect(BAkzeptiert, &QPushButton::clicked, this, &QDialog::accept);
   connect(BAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BAkzeptiert);
-  buttons->addWidget(BAbbrechen);
-  buttons->addWidget(BHilfe);
+  QHBoxLayout* buttons = ButtonRow({}, {BAkzeptiert, BAbbrechen, BHilfe});
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(gruppe);

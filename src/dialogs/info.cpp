@@ -110,9 +110,7 @@ TInfoTS::TInfoTS(GuiContext& context, QWidget* parent) : TKMDialog(context, 0, p
   BBeenden->setObjectName(QStringLiteral("BBeenden"));
   BBeenden->setAutoDefault(false);
   connect(BBeenden, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BBeenden);
+  QHBoxLayout* buttons = ButtonRow({}, {BBeenden});
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(copyright);

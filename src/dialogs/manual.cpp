@@ -162,9 +162,7 @@ TManuelTS::TManuelTS(GuiContext& context, BankData& bankData, std::string public
   BOK = new TKMButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("&Ermitteln"), this);
   BOK->setObjectName(QStringLiteral("BOK"));
   BOK->setDefault(true);
-  BAbbruch = new TKMButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Abbrechen"), this);
-  BAbbruch->setObjectName(QStringLiteral("BAbbruch"));
-  BAbbruch->setAutoDefault(false);
+  BAbbruch = MakeCancelButton(QStringLiteral("Abbrechen"));
   BWarum = new TKMButton(QStringLiteral("&Warum?"), this);
   BWarum->setObjectName(QStringLiteral("BWarum"));
   BWarum->setAutoDefault(false);
@@ -175,16 +173,10 @@ TManuelTS::TManuelTS(GuiContext& context, BankData& bankData, std::string public
   connect(EBLZ, &TKMEdit::dlgCode, this, [this](TKMEdit* field) { FeldTest(field); });
   connect(EKonto, &TKMEdit::dlgCode, this, [this](TKMEdit* field) { FeldTest(field); });
   connect(BOK, &QPushButton::clicked, this, [this] { AllFeldOK(); });
-  connect(BAbbruch, &QPushButton::clicked, this, &QDialog::reject);
   connect(BAnsicht, &QPushButton::clicked, this, [this] { BAnsichtClick(); });
   connect(BWarum, &QPushButton::clicked, this, [this] { BWarumClick(); });
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(BWarum);
-  buttons->addStretch(1);
-  buttons->addWidget(BOK);
-  buttons->addWidget(BAbbruch);
-  buttons->addWidget(BHilfe);
+  QHBoxLayout* buttons = ButtonRow({BWarum}, {BOK, BAbbruch, BHilfe});
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Gruppe1);
